@@ -156,7 +156,13 @@ float RoundHalfEven(float v) {
     return std::fmod(f, 2.0f) == 0 ? f : f + 1;
 }
 
-int RoundToInt(float v) { return static_cast<int>(RoundHalfEven(v)); }
+int RoundToInt(float v) {
+    if (std::isnan(v)) return 0;
+    float r = RoundHalfEven(v);
+    if (r >= 2147483520.0f) return std::numeric_limits<int>::max();
+    if (r <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
 
 bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);

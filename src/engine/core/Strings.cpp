@@ -1,0 +1,99 @@
+#include "engine/core/Strings.h"
+
+#include <charconv>
+
+namespace engine::Strings {
+
+namespace {
+
+constexpr std::string_view Blanks = " \t\r\n\v\f";
+
+std::string_view TrimView(std::string_view text) {
+    size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(Blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// Drops one leading '+', which from_chars does not take, unless a second sign follows it.
+std::optional<std::string_view> WithoutPlus(std::string_view text) {
+    if (text.empty() || text[0] != '+') return text;
+    text.remove_prefix(1);
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) return std::nullopt;
+    return text;
+}
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    auto body = WithoutPlus(TrimView(text));
+    if (!body || body->empty()) return std::nullopt;
+    T value{};
+    const char* end = body->data() + body->size();
+    auto [ptr, ec] = std::from_chars(body->data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string FormatInvariant(float value) {
+    char buf[32];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+std::optional<int> ParseIntInvariant(std::string_view text) {
+    return ParseNumber<int>(text);
+}
+
+std::optional<float> ParseFloatInvariant(std::string_view text) {
+    return ParseNumber<float>(text);
+}
+
+std::string ToLower(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.ends_with(suffix);
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            return parts;
+        }
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+std::string Replace(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    size_t start = 0;
+    for (size_t at; (at = text.find(from, start)) != std::string_view::npos; start = at + from.size()) {
+        out.append(text.substr(start, at - start));
+        out.append(to);
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+}  // namespace engine::Strings

@@ -1,0 +1,119 @@
+#pragma once
+// Base of every behaviour. The engine calls the lifecycle moments below at fixed points of the frame
+// (see engine/loop/Engine.h for the order). A disabled component gets no ticks, but its routines go on.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Object;
+class Collider;
+class Camera;
+class Animator;
+
+// The argument of an operation called by name (animation and timeline events, SendMessage).
+struct OperationArg {
+    float floatValue = 0;
+    int intValue = 0;
+    std::string stringValue;
+};
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& Owner() const { return *owner; }
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started; }
+
+    // Lower runs first in every per-frame list; ties keep creation order.
+    virtual int ExecutionOrder() const { return 0; }
+
+    // Lifecycle moments.
+    virtual void OnCreated() {}
+    virtual void OnStarted() {}
+    virtual void OnTick() {}
+    virtual void OnPhysicsTick() {}
+    virtual void OnLateTick() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnDestroyed() {}
+    virtual void OnContactBegan(Collider& other) {}
+    virtual void OnContactEnded(Collider& other) {}
+    virtual void OnAppPaused(bool paused) {}
+    virtual void OnAppFocus(bool focused) {}
+    virtual void OnBackRequested() {}
+    virtual void OnParentChanged() {}
+    virtual void OnBeforeCameraCull(Camera& camera) {}
+    virtual void OnAfterCameraRender(Camera& camera) {}
+    virtual void OnAnimatorStateEntered(Animator& animator, std::string_view state, int layer) {}
+    virtual void OnAnimatorStateExited(Animator& animator, std::string_view state, int layer) {}
+
+    // Routines.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Operations by name, called by animation clips, timelines, SendMessage and Invoke.
+    using Operation = std::function<void(const OperationArg&)>;
+    void ExposeOperation(std::string name, std::function<void()> op);
+    void ExposeOperation(std::string name, Operation op);
+    bool HasOperation(std::string_view name) const;
+    // Calls the named operation; false when this component has none of that name.
+    bool CallOperation(std::string_view name, const OperationArg& arg = {});
+
+    // Delayed calls on game time (they die with the component).
+    void Invoke(std::string name, float delaySeconds);
+    void Invoke(std::function<void()> call, float delaySeconds, std::string name = {});
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    // Shortcuts to the owner.
+    template <typename T>
+    T* GetComponent() const;
+    const std::string& Name() const;
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+
+private:
+    friend class Object;
+    friend class Engine;
+    friend class ObjectRegistry;
+
+    Object* owner = nullptr;
+    bool enabled = true;
+    bool created = false;      // OnCreated has run
+    bool activeState = false;  // OnActivated ran last (not yet OnDeactivated)
+    bool started = false;
+    bool startQueued = false;
+    bool destroyed = false;
+    bool destroyQueued = false;
+    bool batchQueued = false;
+    long long sequence = 0;  // creation order
+    int order = 0;           // cached ExecutionOrder
+    std::unordered_map<std::string, Operation> operations;
+};
+
+}  // namespace engine
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+template <typename T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+}  // namespace engine

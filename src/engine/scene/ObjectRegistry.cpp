@@ -1,0 +1,281 @@
+#include "engine/scene/ObjectRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+ObjectRegistry::ObjectRegistry() = default;
+
+ObjectRegistry::~ObjectRegistry() {
+    // Objects still here were never destroyed through the scene (the engine tears scenes down first);
+    // free them without callbacks.
+    deadComponents.clear();
+    deadObjects.clear();
+    objects.clear();
+}
+
+Object* ObjectRegistry::CreateObject(std::string name, Object* parent) {
+    auto owned = std::unique_ptr<Object>(new Object());
+    Object* o = owned.get();
+    o->instanceId = nextInstanceId++;
+    o->name = std::move(name);
+    objects.emplace(o, std::move(owned));
+    if (parent && !parent->destroyed) {
+        o->parent = parent;
+        o->scene = parent->scene;
+        parent->children.push_back(o);
+    } else {
+        Scene* scene = Engine::Current().Scenes().CreationTarget();
+        o->scene = scene;
+        if (scene) scene->roots.push_back(o);
+    }
+    o->activeInHierarchy = o->activeSelf && (!o->parent || o->parent->activeInHierarchy);
+    return o;
+}
+
+Component* ObjectRegistry::Attach(Object* owner, std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner = owner;
+    c->sequence = nextSequence++;
+    c->order = c->ExecutionOrder();
+    owner->components.push_back(std::move(component));
+    pendingAdd.push_back(c);
+    if (owner->destroyed) {
+        DestroyNow(c);
+        return c;
+    }
+    Refresh(c);
+    return c;
+}
+
+void ObjectRegistry::Refresh(Component* c) {
+    if (c->destroyed) return;
+    Object* o = c->owner;
+    if (!o->activeInHierarchy) {
+        if (c->activeState) {
+            c->activeState = false;
+            c->OnDeactivated();
+        }
+        Engine::Current().Routines().StopAllOf(c);
+        return;
+    }
+    if (batchDepth > 0) {
+        if (!c->batchQueued) {
+            c->batchQueued = true;
+            batchQueue.push_back(c);
+        }
+        return;
+    }
+    if (!c->created) {
+        c->created = true;
+        c->OnCreated();
+        if (c->destroyed) return;
+    }
+    bool want = c->enabled && o->activeInHierarchy && !o->destroyed;
+    if (want && !c->activeState) {
+        c->activeState = true;
+        c->OnActivated();
+        if (!c->started && !c->startQueued && c->activeState && !c->destroyed) {
+            c->startQueued = true;
+            pendingStart.push_back(c);
+        }
+    } else if (!want && c->activeState) {
+        c->activeState = false;
+        c->OnDeactivated();
+    }
+}
+
+void ObjectRegistry::RefreshObject(Object* o) {
+    // Snapshot: callbacks may add components.
+    std::vector<Component*> list;
+    list.reserve(o->components.size());
+    for (auto& c : o->components) list.push_back(c.get());
+    for (Component* c : list) {
+        if (!c->destroyed) Refresh(c);
+    }
+}
+
+void ObjectRegistry::UpdateHierarchyActive(Object* o) {
+    std::vector<Object*> changed;
+    o->CollectActivationChanges(changed);
+    for (Object* x : changed) {
+        if (!x->destroyed) RefreshObject(x);
+    }
+}
+
+void ObjectRegistry::SetActive(Object* o, bool value) {
+    if (o->destroyed || o->activeSelf == value) return;
+    o->activeSelf = value;
+    UpdateHierarchyActive(o);
+}
+
+void ObjectRegistry::SetEnabled(Component* c, bool value) {
+    if (c->destroyed || c->enabled == value) return;
+    c->enabled = value;
+    Refresh(c);
+}
+
+void ObjectRegistry::EndBatch() {
+    if (--batchDepth > 0) return;
+    while (!batchQueue.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(batchQueue);
+        for (Component* c : queue) c->batchQueued = false;
+        for (Component* c : queue) {
+            if (!c->destroyed) Refresh(c);
+        }
+    }
+}
+
+void ObjectRegistry::DestroyDeferred(Object* o) {
+    if (!o || o->destroyed || o->destroyQueued) return;
+    o->destroyQueued = true;
+    destroyObjects.push_back(o);
+}
+
+void ObjectRegistry::DestroyDeferred(Component* c) {
+    if (!c || c->destroyed || c->destroyQueued) return;
+    c->destroyQueued = true;
+    destroyComponents.push_back(c);
+}
+
+void ObjectRegistry::Detach(Object* o) {
+    if (o->parent) {
+        auto& siblings = o->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        o->parent = nullptr;
+    } else if (o->scene) {
+        auto& roots = o->scene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+    }
+}
+
+void ObjectRegistry::DestroyNow(Object* o) {
+    if (!o || o->destroyed) return;
+    // Children first.
+    std::vector<Object*> kids = o->children;
+    for (Object* child : kids) DestroyNow(child);
+    o->destroyed = true;
+    std::vector<Component*> list;
+    for (auto& c : o->components) list.push_back(c.get());
+    for (Component* c : list) DestroyNow(c, false);
+    o->activeInHierarchy = false;
+    Detach(o);
+    o->MarkDead();
+    auto it = objects.find(o);
+    if (it != objects.end()) {
+        deadObjects.push_back(std::move(it->second));
+        objects.erase(it);
+    }
+}
+
+void ObjectRegistry::DestroyNow(Component* c, bool detach) {
+    if (!c || c->destroyed) return;
+    c->destroyed = true;
+    needsCompact = true;
+    if (c->activeState) {
+        c->activeState = false;
+        c->OnDeactivated();
+    }
+    auto& engine = Engine::Current();
+    engine.Routines().StopAllOf(c);
+    engine.Routines().CancelInvokes(c, {}, true);
+    if (c->created) c->OnDestroyed();
+    c->MarkDead();
+    if (detach) {
+        auto& list = c->owner->components;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == c) {
+                deadComponents.push_back(std::move(*it));
+                list.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+void ObjectRegistry::MergePending() {
+    if (pendingAdd.empty()) return;
+    auto before = [](const Component* a, const Component* b) {
+        if (a->order != b->order) return a->order < b->order;
+        return a->sequence < b->sequence;
+    };
+    std::vector<Component*> fresh;
+    fresh.swap(pendingAdd);
+    std::erase_if(fresh, [](Component* c) { return c->destroyed; });
+    std::stable_sort(fresh.begin(), fresh.end(), before);
+    std::vector<Component*> merged;
+    merged.reserve(ordered.size() + fresh.size());
+    std::merge(ordered.begin(), ordered.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), before);
+    ordered.swap(merged);
+}
+
+void ObjectRegistry::ProcessPendingStarts() {
+    while (!pendingStart.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart);
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            if (a->order != b->order) return a->order < b->order;
+            return a->sequence < b->sequence;
+        });
+        for (Component* c : batch) c->startQueued = false;
+        for (Component* c : batch) {
+            if (c->destroyed || c->started || !c->activeState) continue;
+            c->started = true;
+            c->OnStarted();
+        }
+    }
+}
+
+void ObjectRegistry::TickAll(Tick kind) {
+    MergePending();
+    size_t n = ordered.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = ordered[i];
+        if (c->destroyed || !c->activeState || !c->started) continue;
+        switch (kind) {
+            case Tick::Physics: c->OnPhysicsTick(); break;
+            case Tick::Frame: c->OnTick(); break;
+            case Tick::Late: c->OnLateTick(); break;
+        }
+    }
+}
+
+void ObjectRegistry::ProcessDestroyQueue() {
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents);
+        for (Component* c : comps) {
+            if (!c->destroyed) DestroyNow(c, true);
+        }
+        std::vector<Object*> objs;
+        objs.swap(destroyObjects);
+        for (Object* o : objs) {
+            if (!o->destroyed) DestroyNow(o);
+        }
+    }
+}
+
+void ObjectRegistry::FreeGraveyard() {
+    if (needsCompact) {
+        std::erase_if(ordered, [](Component* c) { return c->destroyed; });
+        std::erase_if(pendingAdd, [](Component* c) { return c->destroyed; });
+        std::erase_if(pendingStart, [](Component* c) { return c->destroyed; });
+        std::erase_if(batchQueue, [](Component* c) { return c->destroyed; });
+        needsCompact = false;
+    }
+    deadComponents.clear();
+    deadObjects.clear();
+}
+
+size_t ObjectRegistry::LiveComponentCount() const {
+    size_t n = 0;
+    for (const auto& [ptr, o] : objects) n += o->components.size();
+    return n;
+}
+
+}  // namespace engine

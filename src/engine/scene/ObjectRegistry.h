@@ -1,0 +1,79 @@
+#pragma once
+// The engine's bookkeeping of objects and components: creation, the lifecycle state machine,
+// per-frame call lists in execution order, deferred destruction. Internal to the engine.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class ObjectRegistry {
+public:
+    ObjectRegistry();
+    ~ObjectRegistry();
+
+    Object* CreateObject(std::string name, Object* parent);
+    Component* Attach(Object* owner, std::unique_ptr<Component> component);
+
+    void SetActive(Object* object, bool value);
+    void SetEnabled(Component* component, bool value);
+    // Brings a component's lifecycle in line with its object's state (OnCreated, OnActivated, ...).
+    void Refresh(Component* component);
+    void RefreshObject(Object* object);  // every component of the object
+    void UpdateHierarchyActive(Object* object);
+
+    void BeginBatch() { ++batchDepth; }
+    void EndBatch();
+    bool InBatch() const { return batchDepth > 0; }
+
+    void DestroyDeferred(Object* object);
+    void DestroyDeferred(Component* component);
+    void DestroyNow(Object* object);
+    void DestroyNow(Component* component, bool detach = true);
+
+    // Frame steps.
+    void ProcessPendingStarts();
+    enum class Tick { Physics, Frame, Late };
+    void TickAll(Tick kind);
+    template <typename F>
+    void ForEachActive(F&& f);  // every active and enabled component, in order
+    void ProcessDestroyQueue();
+    void FreeGraveyard();
+
+    size_t LiveObjectCount() const { return objects.size(); }
+    size_t LiveComponentCount() const;
+
+private:
+    void MergePending();
+    void Detach(Object* object);
+
+    std::unordered_map<Object*, std::unique_ptr<Object>> objects;
+    std::vector<Component*> ordered;     // by (order, sequence); destroyed entries compacted at frame end
+    std::vector<Component*> pendingAdd;  // joins `ordered` before the next pass
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> batchQueue;
+    std::vector<Object*> destroyObjects;
+    std::vector<Component*> destroyComponents;
+    std::vector<std::unique_ptr<Object>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+    int batchDepth = 0;
+    int nextInstanceId = 1;
+    long long nextSequence = 1;
+    bool needsCompact = false;
+};
+
+template <typename F>
+void ObjectRegistry::ForEachActive(F&& f) {
+    MergePending();
+    size_t n = ordered.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = ordered[i];
+        if (c && c->IsAlive() && c->IsActiveAndEnabled()) f(*c);
+    }
+}
+
+}  // namespace engine

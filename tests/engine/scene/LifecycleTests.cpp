@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Prefab.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testsupport::Journal;
+
+namespace {
+
+class Probe : public Component {
+public:
+    Journal* journal = nullptr;
+    std::string id;
+    void OnCreated() override { journal->Add(id, "created"); }
+    void OnActivated() override { journal->Add(id, "activated"); }
+    void OnStarted() override { journal->Add(id, "started"); }
+    void OnTick() override { journal->Add(id, "tick"); }
+    void OnPhysicsTick() override { journal->Add(id, "physics"); }
+    void OnLateTick() override { journal->Add(id, "late"); }
+    void OnDeactivated() override { journal->Add(id, "deactivated"); }
+    void OnDestroyed() override { journal->Add(id, "destroyed"); }
+};
+
+template <int Order>
+class OrderedProbe : public Probe {
+public:
+    int ExecutionOrder() const override { return Order; }
+};
+
+class LifecycleTest : public testsupport::EngineTest {
+protected:
+    ~LifecycleTest() override { engine.Scenes().DestroyAll(); }  // while the journal still exists
+
+    template <typename T = Probe>
+    T* Attach(Object* o, const std::string& id) {
+        CreationBatch batch;  // so the journal is wired before OnCreated
+        T* p = o->AddComponent<T>();
+        p->journal = &journal;
+        p->id = id;
+        return p;
+    }
+    Journal journal;
+};
+
+TEST_F(LifecycleTest, ActiveObjectGoesThroughEveryMomentInOrder) {
+    Object* o = Make("a");
+    Attach(o, "a");
+    Frames(1);
+    Destroy(o);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:created", "a:activated", "a:started", "a:physics", "a:tick",
+                                                       "a:late"}))
+        << "Destroy waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(journal.lines.back(), "a:destroyed");
+    EXPECT_EQ(journal.lines[journal.lines.size() - 2], "a:deactivated");
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsUntilActivated) {
+    Object* o = Make("a");
+    o->SetActive(false);
+    Attach(o, "a");
+    Frames(2);
+    EXPECT_TRUE(journal.lines.empty());
+    o->SetActive(true);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:created", "a:activated"}));
+    Frames(1);
+    EXPECT_EQ(journal.Only("started"), std::vector<std::string>{"a"});
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndReactivationDoesNotRestart) {
+    Object* parent = Make("p");
+    Object* child = Make("c", parent);
+    Attach(child, "c");
+    Frames(1);
+    journal.Clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    Frames(1);
+    EXPECT_EQ(journal.lines, std::vector<std::string>{"c:deactivated"});
+    parent->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"c:deactivated", "c:activated", "c:physics", "c:tick", "c:late"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoTicksButIsCreated) {
+    Object* o = Make("a");
+    Probe* p = nullptr;
+    {
+        CreationBatch batch;
+        p = Attach(o, "a");
+        p->SetEnabled(false);
+    }
+    Frames(1);
+    EXPECT_EQ(journal.lines, std::vector<std::string>{"a:created"});
+    p->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(journal.Only("started"), std::vector<std::string>{"a"});
+    EXPECT_EQ(journal.Only("tick"), std::vector<std::string>{"a"});
+}
+
+TEST_F(LifecycleTest, RefReadsNoneOnceDestroyedAndDestroyIsIdempotent) {
+    Object* o = Make("a");
+    Probe* p = Attach(o, "a");
+    Ref<Object> ro = o;
+    Ref<Probe> rp = p;
+    Destroy(o);
+    Destroy(o);
+    EXPECT_TRUE(ro) << "still there until the frame ends";
+    Frames(1);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(journal.Only("destroyed").size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRemovesAtOnceChildrenFirst) {
+    Object* parent = Make("p");
+    Object* child = Make("c", parent);
+    Attach(parent, "p");
+    Attach(child, "c");
+    Ref<Object> rc = child;
+    DestroyImmediate(parent);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(journal.Only("destroyed"), (std::vector<std::string>{"c", "p"}));
+    EXPECT_EQ(journal.Only("deactivated"), (std::vector<std::string>{"c", "p"}));
+    Frames(1);  // memory freed here; nothing else happens
+    EXPECT_EQ(journal.Only("destroyed").size(), 2u);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderAcrossClassesThenCreationOrder) {
+    Object* o = Make("a");
+    Attach<OrderedProbe<10>>(o, "late-class");
+    Attach<OrderedProbe<-5>>(o, "early-class");
+    Attach<Probe>(o, "default-1");
+    Attach<Probe>(o, "default-2");
+    Frames(1);
+    std::vector<std::string> expected{"early-class", "default-1", "default-2", "late-class"};
+    EXPECT_EQ(journal.Only("started"), expected);
+    EXPECT_EQ(journal.Only("tick"), expected);
+    EXPECT_EQ(journal.Only("physics"), expected);
+    EXPECT_EQ(journal.Only("late"), expected);
+}
+
+TEST_F(LifecycleTest, BatchCreatesEverythingBeforeAnyOnCreated) {
+    struct Finder : Probe {
+        bool sawSibling = false;
+        void OnCreated() override {
+            Probe::OnCreated();
+            sawSibling = Owner().Parent()->Find("second") != nullptr;
+        }
+    };
+    Prefab prefab("Thing", [this](Object* parent) {
+        Object* root = Object::Create("Thing", parent);
+        Object* first = Object::Create("first", root);
+        auto* f = first->AddComponent<Finder>();
+        f->journal = &journal;
+        f->id = "first";
+        Object::Create("second", root);
+        return root;
+    });
+    Object* copy = Instantiate(prefab);
+    EXPECT_EQ(copy->Name(), "Thing(Clone)");
+    EXPECT_TRUE(copy->Find("first")->GetComponent<Finder>()->sawSibling);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringTickStartsNextFrame) {
+    struct Spawner : Component {
+        Journal* journal;
+        bool done = false;
+        void OnTick() override {
+            if (done) return;
+            done = true;
+            CreationBatch batch;
+            auto* p = Owner().AddComponent<Probe>();
+            p->journal = journal;
+            p->id = "spawned";
+        }
+    };
+    Object* o = Make();
+    o->AddComponent<Spawner>()->journal = &journal;
+    Frames(1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"spawned:created", "spawned:activated"}));
+    Frames(1);
+    EXPECT_EQ(journal.Only("started"), std::vector<std::string>{"spawned"});
+}
+
+TEST_F(LifecycleTest, TransformFollowsParent) {
+    Object* parent = Make("p");
+    parent->SetPosition({10, 0, 0});
+    parent->SetLocalScale({2, 2, 2});
+    Object* child = Make("c", parent);
+    child->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(child->Position(), Vector3(12, 2, 0));
+    child->SetParent(nullptr);  // keeps the world position
+    EXPECT_EQ(child->Position(), Vector3(12, 2, 0));
+    child->SetParent(parent, false);  // keeps the local position
+    EXPECT_EQ(child->LocalPosition(), Vector3(12, 2, 0));
+    parent->SetRotation(Quaternion::Euler(0, 0, 90));
+    Vector3 p = Make("q", parent)->TransformPoint({0, 0, 0});
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    Vector3 turned = parent->TransformDirection({1, 0, 0});
+    EXPECT_NEAR(turned.y, 1, 1e-5);
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
+    Object* a = Make("a");
+    Attach(a, "a");
+    a->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The headless engine for one test: manual clock, captured log, quiet console.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/Object.h"
+
+namespace testsupport {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    // n frames of realDelta seconds each.
+    void Frames(int n, double realDelta = 1.0 / 60.0) { engine.RunFrames(n, realDelta); }
+    engine::Object* Make(const std::string& name = "Object", engine::Object* parent = nullptr) {
+        return engine::Object::Create(name, parent);
+    }
+
+    engine::LogCapture log;
+    engine::Engine engine;
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+// Records what happens to components, in order, as "name:event".
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(const std::string& who, const std::string& what) { lines.push_back(who + ":" + what); }
+    // Only the lines of one kind of event, for order checks.
+    std::vector<std::string> Only(const std::string& what) const;
+    void Clear() { lines.clear(); }
+};
+
+}  // namespace testsupport
