@@ -61,6 +61,11 @@ public:
     virtual void OnAnimatorStateEntered(Animator& animator, std::string_view state, int layer) {}
     virtual void OnAnimatorStateExited(Animator& animator, std::string_view state, int layer) {}
 
+    // Animated values by property name ("color.a", "material._CutVal", ...), set by animation clips and
+    // timelines. False when this component has no property of that name.
+    virtual bool SetAnimatedFloat(std::string_view property, float value) { return false; }
+    virtual bool GetAnimatedFloat(std::string_view property, float& value) const { return false; }
+
     // Routines.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
