@@ -48,9 +48,9 @@ TEST(Layer, AnUndefinedLayerMasksTheTopBit) {
 }
 
 TEST(Layer, DefiningTheProjectLayersAgainChangesNothing) {
+    DefineProjectLayers();
     engine::LogCapture log;
     int lights = engine::Layers::NameToLayer("Lights");
-    DefineProjectLayers();
     DefineProjectLayers();
     EXPECT_EQ(engine::Layers::NameToLayer("Lights"), lights);
     EXPECT_EQ(log.Entries().size(), 0u);
