@@ -1,0 +1,9 @@
+#include "player/Characters.h"
+
+namespace game {
+
+std::string Characters::DefaultCharacter() {
+    return "digger";
+}
+
+}  // namespace game
