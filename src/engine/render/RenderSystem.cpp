@@ -1,0 +1,225 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Layers.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+namespace {
+bool OnLayer(int mask, int layer) {
+    return layer >= 0 && layer < Layers::Count &&
+           (static_cast<unsigned>(mask) >> static_cast<unsigned>(layer)) & 1u;
+}
+
+bool Drawable(const Renderer* r) {
+    return r->IsAlive() && r->IsActiveAndEnabled();
+}
+
+// Local space of an object -> some space, given where the object's origin and unit axes land.
+template <typename MapPoint, typename MapDirection>
+LocalToPixel Compose(const Object& o, MapPoint point, MapDirection direction) {
+    Vector3 p = o.Position();
+    Quaternion q = o.Rotation();
+    Vector3 s = o.LossyScale();
+    LocalToPixel t;
+    t.Origin = point(p);
+    t.AxisX = direction(q * Vector3(s.x, 0, 0));
+    t.AxisY = direction(q * Vector3(0, s.y, 0));
+    t.AxisZ = direction(q * Vector3(0, 0, s.z));
+    return t;
+}
+
+// Whether the local box, mapped to pixels, overlaps the target.
+bool InsideView(const Bounds& local, const LocalToPixel& t, float width, float height) {
+    Vector3 lo = local.Min(), hi = local.Max();
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p = t.Map(Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        if (i == 0) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+        } else {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    return maxX >= 0 && minX <= width && maxY >= 0 && minY <= height;
+}
+}  // namespace
+
+RenderSystem::~RenderSystem() {
+    RenderTexture::ClearTemporaryPool();
+}
+
+RenderSystem& RenderSystem::Install(Engine& engine) {
+    if (auto* existing = engine.GetSystem<RenderSystem>()) return *existing;
+    return *engine.AddSystem(std::make_unique<RenderSystem>());
+}
+
+RenderSystem* RenderSystem::Get() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::OnFrameStart() {
+    used = 0;
+}
+
+DrawList& RenderSystem::NewPass(PassKind kind) {
+    if (used == passes.size()) passes.push_back(std::make_unique<DrawList>());
+    DrawList& list = *passes[used++];
+    list.Reset();
+    list.Kind = kind;
+    return list;
+}
+
+const DrawList* RenderSystem::LastPassOf(const Camera& camera) const {
+    for (size_t i = used; i-- > 0;) {
+        if (passes[i]->Kind == PassKind::Camera && passes[i]->SourceCamera == &camera) return passes[i].get();
+    }
+    return nullptr;
+}
+
+void RenderSystem::OnRender() {
+    ++framesRendered;
+    for (Renderer* r : Renderer::All())
+        r->visible = false;
+    cameras.clear();
+    for (Camera* c : Camera::All()) {
+        if (c->IsAlive() && c->IsActiveAndEnabled()) cameras.push_back(c);
+    }
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+        return a->Sequence() < b->Sequence();
+    });
+    // A hook may switch off or destroy a later camera; it is then skipped.
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        if (c->IsAlive() && c->IsActiveAndEnabled()) DrawCamera(*c);
+    }
+    DrawOverlay();
+}
+
+void RenderSystem::OnEndOfFrame() {
+    RenderTexture::CollectUnusedTemporaries();
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    DrawCamera(camera);
+}
+
+void RenderSystem::RecordSorted(DrawList& list) {
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // farthest first
+        return a.sequence < b.sequence;
+    });
+    for (const Candidate& c : candidates) {
+        Renderer& r = *c.renderer;
+        r.visible = true;
+        RenderContext context(list, c.transform, RenderLook::Of(r), r.Owner().InstanceId(), c.layer, c.order);
+        r.Record(context);
+    }
+    candidates.clear();
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    // Hooks run on the components of the camera's own object. The range trick keeps the scratch
+    // list safe when a hook renders another camera.
+    const size_t hooksBegin = hooks.size();
+    for (const auto& c : camera.Owner().Components()) {
+        if (c->IsAlive() && c->IsActiveAndEnabled()) hooks.push_back(c.get());
+    }
+    const size_t hooksEnd = hooks.size();
+    for (size_t i = hooksBegin; i < hooksEnd; ++i) {
+        if (hooks[i]->IsAlive() && hooks[i]->IsActiveAndEnabled()) hooks[i]->OnBeforeCameraCull(camera);
+    }
+
+    if (camera.IsAlive()) {
+        DrawList& list = NewPass(PassKind::Camera);
+        list.SourceCamera = &camera;
+        list.CameraObjectId = camera.Owner().InstanceId();
+        list.Targets.assign(camera.ColorTargets().begin(), camera.ColorTargets().end());
+        list.DepthTarget = camera.DepthTarget();
+        list.PixelWidth = camera.PixelWidth();
+        list.PixelHeight = camera.PixelHeight();
+        list.Clear = camera.ClearFlags();
+        list.ClearColor = camera.BackgroundColor();
+
+        const Object& eye = camera.Owner();
+        const Vector3 eyePosition = eye.Position();
+        const Quaternion toView = Quaternion::Inverse(eye.Rotation());
+        const float width = static_cast<float>(list.PixelWidth),
+                    height = static_cast<float>(list.PixelHeight);
+        const float halfHeight = camera.OrthographicSize(), halfWidth = camera.Aspect() * halfHeight;
+        const float sx = halfWidth != 0 ? width / (2 * halfWidth) : 0,
+                    sy = halfHeight != 0 ? height / (2 * halfHeight) : 0;
+        auto point = [&](const Vector3& w) {
+            Vector3 v = toView * (w - eyePosition);
+            return Vector3{v.x * sx + width * 0.5f, v.y * sy + height * 0.5f, v.z};
+        };
+        auto direction = [&](const Vector3& d) {
+            Vector3 v = toView * d;
+            return Vector3{v.x * sx, v.y * sy, v.z};
+        };
+        const int mask = camera.CullingMask();
+        const float nearClip = camera.NearClipPlane(), farClip = camera.FarClipPlane();
+        candidates.clear();
+        for (Renderer* r : Renderer::All()) {
+            if (!Drawable(r) || r->Space() != RenderSpace::World) continue;
+            const Object& o = r->Owner();
+            if (!OnLayer(mask, o.Layer())) continue;
+            LocalToPixel t = Compose(o, point, direction);
+            if (t.Origin.z < nearClip || t.Origin.z > farClip) continue;
+            if (!InsideView(r->LocalBounds(), t, width, height)) continue;
+            candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});
+        }
+        RecordSorted(list);
+    }
+
+    for (size_t i = hooksBegin; i < hooksEnd; ++i) {
+        if (hooks[i]->IsAlive() && hooks[i]->IsActiveAndEnabled()) hooks[i]->OnAfterCameraRender(camera);
+    }
+    hooks.resize(hooksBegin);
+}
+
+void RenderSystem::DrawOverlay() {
+    candidates.clear();
+    for (Renderer* r : Renderer::All()) {
+        if (!Drawable(r) || r->Space() != RenderSpace::Screen) continue;
+        LocalToPixel t = Compose(
+            r->Owner(), [](const Vector3& p) { return p; }, [](const Vector3& d) { return d; });
+        candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});
+    }
+    if (candidates.empty()) return;
+    DrawList& list = NewPass(PassKind::Overlay);
+    list.PixelWidth = SystemInfo::ScreenWidth();
+    list.PixelHeight = SystemInfo::ScreenHeight();
+    RecordSorted(list);
+}
+
+void RenderSystem::RecordBlit(const std::shared_ptr<Texture>& source,
+                              const std::shared_ptr<RenderTexture>& destination, const Material* material) {
+    DrawList& list = NewPass(PassKind::Blit);
+    if (destination) list.Targets.push_back(destination);
+    list.PixelWidth = destination ? destination->Width() : SystemInfo::ScreenWidth();
+    list.PixelHeight = destination ? destination->Height() : SystemInfo::ScreenHeight();
+    list.BlitSource = source;
+    list.HasBlitMaterial = material != nullptr;
+    if (material) list.BlitMaterial = *material;
+    DrawCommand& cmd = list.Commands.emplace_back();
+    cmd.Kind = DrawKind::Blit;
+    cmd.Source = DrawSource::Blit;
+    cmd.Picture = source;
+}
+
+}  // namespace engine

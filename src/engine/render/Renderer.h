@@ -1,0 +1,103 @@
+#pragma once
+// Base of everything a camera draws. A renderer is drawn by the cameras whose culling mask holds
+// its object's layer, ordered by SortingLayer, then SortingOrder, then distance (back to front).
+// Its look is its tint colour, its material and an optional property block over that material.
+// Keys the drawing understands (block first, then material):
+//   "_Color"      colour multiplied into everything drawn
+//   "_TintColor"  colour multiplied at twice its value (0.5 grey leaves the colours as they are)
+//   "_MainTex"    the picture of textured sprites and meshes
+//   "_LightRamp"  a flash: every colour replaced by the ramp's middle pixel (white when it has none)
+//   "_CutVal"     the filled share (0 to 1) of circles, for ring and pie fills
+//   "_FaceColor"  the colour of text
+// Animation drives "color.r/g/b/a" and "material.<key>" (".r/.g/.b/.a" for colour keys) through
+// SetAnimatedFloat; those land in the property block, so shared materials stay untouched.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderContext;
+
+// World renderers are seen by cameras; screen renderers take their position in pixels (y up) and
+// are drawn over everything, after all cameras.
+enum class RenderSpace { World, Screen };
+
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // Every renderer that exists, enabled or not, in no particular order.
+    static const std::vector<Renderer*>& All();
+
+    int SortingLayer() const { return sortingLayer; }
+    void SetSortingLayer(int value) { sortingLayer = value; }
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int value) { sortingOrder = value; }
+    RenderSpace Space() const { return space; }
+    void SetSpace(RenderSpace value) { space = value; }
+
+    // Multiplied into everything the renderer draws.
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& value) { color = value; }
+
+    // Drawn by a camera in the last rendered frame.
+    bool IsVisible() const { return visible; }
+
+    const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial; }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterial = std::move(material); }
+    // This renderer's own material: a copy of the shared one made on first use, which then
+    // becomes the shared material of this renderer. After another material was set, the next call
+    // copies that one.
+    Material& GetMaterial();
+
+    // Values over the material for this renderer only.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = propertyBlock; }
+    MaterialPropertyBlock& PropertyBlock() { return propertyBlock; }
+    const MaterialPropertyBlock& PropertyBlock() const { return propertyBlock; }
+    bool HasPropertyBlock() const { return !propertyBlock.IsEmpty(); }
+    void ClearPropertyBlock() { propertyBlock.Clear(); }
+
+    // The look as drawn: block values over material values.
+    bool LookupColor(std::string_view key, Color& out) const;
+    bool LookupFloat(std::string_view key, float& out) const;
+    std::shared_ptr<Texture> LookupTexture(std::string_view key) const;
+
+    // The box around what is drawn, in the object's local space.
+    virtual Bounds LocalBounds() const = 0;
+    // The same box in world space (axis-aligned around the turned and scaled local box).
+    Bounds GetBounds() const;
+
+    bool SetAnimatedFloat(std::string_view property, float value) override;
+    bool GetAnimatedFloat(std::string_view property, float& value) const override;
+
+    // Writes what this renderer draws into the pass; the render system calls it.
+    virtual void Record(RenderContext& context) const = 0;
+
+    long long Sequence() const { return sequenceNumber; }
+
+private:
+    friend class RenderSystem;
+
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    RenderSpace space = RenderSpace::World;
+    Color color = Color::White();
+    bool visible = false;
+    std::shared_ptr<Material> sharedMaterial;
+    std::shared_ptr<Material> ownMaterial;
+    MaterialPropertyBlock propertyBlock;
+    long long sequenceNumber = 0;
+    size_t registryIndex = 0;
+};
+
+}  // namespace engine
