@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,6 +126,21 @@ void AudioSource::SetTime(float seconds) {
 
 void AudioSource::OnCreated() {
     Join();
+    // Timelines and clip events play sounds by message: the clip by its registered name (empty: this
+    // source's own clip) at the given volume (0: the source's volume).
+    ExposeOperation("PlayAudio", [this](const OperationArg& arg) {
+        if (!arg.stringValue.empty()) {
+            auto named = Resources::Load<AudioClip>(arg.stringValue);
+            if (!named) {
+                Log::Warning("No audio clip named " + arg.stringValue, &Owner());
+                return;
+            }
+            SetClip(named);
+        }
+        if (arg.floatValue > 0) SetVolume(arg.floatValue);
+        Play();
+    });
+    ExposeOperation("StopAudio", [this] { Stop(); });
 }
 
 void AudioSource::OnStarted() {

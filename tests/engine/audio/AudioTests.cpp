@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/Resources.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -211,6 +212,29 @@ TEST(AudioClipTest, SynthesizesTonesSweepsNoiseAndEnvelopes) {
     EXPECT_EQ(both.SampleCount(), tone.SampleCount() + noise.SampleCount());
     EXPECT_EQ(AudioClip::Tone("", Waveform::Saw, 440, -1).SampleCount(), 0);
     EXPECT_EQ(AudioClip::Silence("", 1e9f).Length(), AudioClip::MaxSeconds);
+}
+
+}  // namespace
+
+namespace {
+
+class AudioMessageTest : public testsupport::EngineTest {};
+
+TEST_F(AudioMessageTest, PlayAudioMessagePlaysTheNamedClipAndStopAudioStops) {
+    AudioSystem::Install(engine);
+    Resources::Register<AudioClip>("beep", std::make_shared<AudioClip>("beep", std::vector<float>(44100, 0.5f)));
+    Object* o = Make("speaker");
+    auto* source = o->AddComponent<AudioSource>();
+    OperationArg arg;
+    arg.stringValue = "beep";
+    EXPECT_EQ(o->SendMessage("PlayAudio", arg), 1);
+    EXPECT_TRUE(source->IsPlaying());
+    o->SendMessage("StopAudio");
+    EXPECT_FALSE(source->IsPlaying());
+    arg.stringValue = "missing";
+    o->SendMessage("PlayAudio", arg);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "No audio clip named missing"));
+    Resources::ClearRegistered();
 }
 
 }  // namespace
