@@ -1,0 +1,11 @@
+#pragma once
+// Base of the grid enemies. The attack model is still to come; the world only tests for
+// the type so far.
+
+#include "world/WorldObject.h"
+
+namespace game {
+
+class Enemy : public WorldObject {};
+
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "world/LineJson.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+// Counts lines as the parser reads: the parser reads every character exactly once, so the line of the
+// last non-blank character read is the line of the token it has just completed.
+struct LineCounter {
+    int line = 1;
+    int tokenLine = 1;
+};
+
+class CountingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator() = default;
+    CountingIterator(const char* p, LineCounter* c) : at(p), counter(c) {}
+
+    const char& operator*() const {
+        const char ch = *at;
+        if (ch == '\n') {
+            ++counter->line;
+        } else if (ch != ' ' && ch != '\t' && ch != '\r') {
+            counter->tokenLine = counter->line;
+        }
+        return *at;
+    }
+    CountingIterator& operator++() {
+        ++at;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator old = *this;
+        ++at;
+        return old;
+    }
+    bool operator==(const CountingIterator& o) const { return at == o.at; }
+
+private:
+    const char* at = nullptr;
+    LineCounter* counter = nullptr;
+};
+
+}  // namespace
+
+// Builds the document from the parser's events, noting the line of each value.
+class LineJsonBuilder {
+public:
+    using json = nlohmann::json;
+    LineJsonBuilder(LineJson& d, const LineCounter& c) : doc(d), counter(c) {}
+
+    bool null() { return Put(json(nullptr)); }
+    bool boolean(bool v) { return Put(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Put(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(json(v)); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return Put(json(v)); }
+    bool string(json::string_t& v) { return Put(json(v)); }
+    bool binary(json::binary_t& v) { return Put(json::binary(v)); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool key(json::string_t& k) {
+        pendingKey = k;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        errorPosition = position;
+        errorText = ex.what();
+        return false;
+    }
+
+    size_t errorPosition = 0;
+    std::string errorText;
+
+private:
+    json* Insert(json&& v, std::string& pointer) {
+        if (stack.empty()) {
+            doc.value = std::move(v);
+            pointer.clear();
+            return &doc.value;
+        }
+        json& parent = *stack.back();
+        if (parent.is_array()) {
+            pointer = LineJson::Child(paths.back(), parent.size());
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        pointer = LineJson::Child(paths.back(), pendingKey);
+        json& slot = parent[pendingKey];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Put(json&& v) {
+        std::string pointer;
+        Insert(std::move(v), pointer);
+        doc.lines[pointer] = counter.tokenLine;
+        return true;
+    }
+    bool Open(json&& v) {
+        std::string pointer;
+        json* made = Insert(std::move(v), pointer);
+        doc.lines[pointer] = counter.tokenLine;
+        stack.push_back(made);
+        paths.push_back(std::move(pointer));
+        return true;
+    }
+    bool Close() {
+        if (!stack.empty()) stack.pop_back();
+        if (!paths.empty()) paths.pop_back();
+        return true;
+    }
+
+    LineJson& doc;
+    const LineCounter& counter;
+    // Pointers into the document stay valid: a container only grows while it is the innermost one.
+    std::vector<json*> stack;
+    std::vector<std::string> paths;
+    std::string pendingKey;
+};
+
+std::optional<LineJson> LineJson::Parse(std::string_view text, std::string& error, int& errorLine) {
+    LineJson doc;
+    LineCounter counter;
+    LineJsonBuilder builder(doc, counter);
+    CountingIterator first(text.data(), &counter);
+    CountingIterator last(text.data() + text.size(), &counter);
+    bool ok =
+        nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, true);
+    if (ok) return doc;
+    // The parser's message carries its own line count: "... parse error at line 3, column 5: ...".
+    errorLine = 0;
+    if (size_t at = builder.errorText.find("at line "); at != std::string::npos) {
+        errorLine = std::atoi(builder.errorText.c_str() + at + 8);
+    }
+    if (errorLine <= 0) {
+        errorLine = 1;
+        size_t end = std::min(builder.errorPosition, text.size());
+        for (size_t i = 0; i + 1 < end; ++i) {
+            if (text[i] == '\n') ++errorLine;
+        }
+    }
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> after the
+    // column.
+    std::string reason = builder.errorText;
+    if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    error = "JSON syntax: " + reason;
+    return std::nullopt;
+}
+
+int LineJson::LineOf(std::string_view pointer) const {
+    std::string p(pointer);
+    while (true) {
+        auto it = lines.find(p);
+        if (it != lines.end()) return it->second;
+        if (p.empty()) return 1;
+        p.erase(p.rfind('/'));
+    }
+}
+
+std::string LineJson::Child(std::string_view pointer, std::string_view key) {
+    std::string out(pointer);
+    out += '/';
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string LineJson::Child(std::string_view pointer, size_t index) {
+    return std::string(pointer) + "/" + std::to_string(index);
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// Reads section files and makes section prefabs of them.
+//
+// A section file is one JSON object (comments allowed). Lowercase keys are the file's own structure;
+// PascalCase keys set the game field of that name. For example:
+//
+//   {
+//     "name": "Ledge7", "list": "Sections", "width": 7, "weight": 1, "tags": ["Ledge"],
+//     "flags": {"Flippable": true},                       // TileMap flags
+//     "fill": {"RandomizeMid": true, "RandomizeLast": true},  // the row fill; omit for none
+//     "legend": {"L": {"kind": "UnbreakableCube", "Outleft": true},
+//                "?": {"kind": "Cube", "randomize": [{"type": "CubeRandomizeActive", "Likelihood": 0.5}]}},
+//     "grid": ["#.....#",
+//              "#L.?..#"],                               // one string per row, top row first
+//     "objects": [{"kind": "CoinCube", "cell": [3, 1], "Coins": 2},    // stacked, or what the grid can't say
+//                 {"at": [1, 1], "name": "ledge"}],                   // settings of the grid's object there
+//     "markers": {"start": [3, 0], "dragon": [6, 0]},
+//     "triggers": [{"name": "Tutorial", "from": [1, 0], "to": [5, 1]}],
+//     "randomize": [{"type": "RandomizeEnemies", ...}]     // randomizers on the section itself
+//   }
+//
+// Objects may carry "name" (for references from randomizers), "active", "Coins", "Outleft", "Outright"
+// and "randomize" (a list of {"type": ..., fields}). The shared legend lives in world.json.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Prefab.h"
+#include "world/LineJson.h"
+#include "world/SectionLegend.h"
+#include "world/SectionProblem.h"
+#include "world/SectionTemplate.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class SectionTemplateLoader {
+public:
+    // Reads one section file; nullopt when it has any problem (each one is appended to problems).
+    static std::optional<SectionTemplate> Load(const std::filesystem::path& file, const SectionLegend& shared,
+                                               std::vector<SectionProblem>& problems);
+    static std::optional<SectionTemplate> Parse(std::string_view text, const std::string& fileName,
+                                                const SectionLegend& shared,
+                                                std::vector<SectionProblem>& problems);
+    // Reads a legend object at pointer (a character -> a kind name or an object). False on problems.
+    static bool ParseLegend(const LineJson& doc, const std::string& pointer, const std::string& fileName,
+                            SectionLegend& legend, std::vector<SectionProblem>& problems);
+
+    // A prefab that builds the section: a TileMap root, its "Tiles", markers and trigger areas.
+    static engine::PrefabRef MakePrefab(std::shared_ptr<const SectionTemplate> section);
+
+    // Later systems give trigger areas of a name their behaviour ("Tutorial", ...).
+    using TriggerSetup = std::function<void(engine::Object& trigger)>;
+    static void RegisterTrigger(const std::string& name, TriggerSetup setup);
+};
+
+}  // namespace game

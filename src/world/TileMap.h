@@ -1,0 +1,94 @@
+#pragma once
+// One section of the playfield: a Columns x Rows matrix of grid objects, linked to the sections above
+// and below it. Every lookup that leaves the section through its top or bottom row continues in the
+// neighbour; lookups beside the columns or beyond the stack give none.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Ref.h"
+#include "world/Coord.h"
+#include "world/GridMatrix.h"
+#include "world/TileSide.h"
+
+namespace game {
+
+class WorldObject;
+
+class TileMap : public engine::Component {
+public:
+    // The grid objects have run their Initialize (set by the world).
+    bool Initialized = false;
+    // Index of the run's level the section was placed for.
+    int Level = 0;
+    int Rows = 0;
+    int Columns = 0;
+    int TileWidth = 1;
+    int TileHeight = 1;
+    // Marker of the character's start cell, read on the first section.
+    engine::Ref<engine::Object> StartPosition;
+    bool Flippable = true;
+    bool Flipped = false;
+    bool ShowGizmos = false;
+    // Running number of the placed section (Coord.Section); -1 on a copy never placed.
+    int Index = -1;
+    engine::Vector3 MarkerPosition;
+    GridMatrix<WorldObject> TileMatrix;
+    GridMatrix<engine::Object> BackgroundMatrix;
+    // Holder of the section's background dressing; none = no dressing.
+    engine::Ref<engine::Object> Background;
+    engine::Ref<TileMap> PreviousMap;
+    engine::Ref<TileMap> NextMap;
+    bool IsTutorial = false;
+    // Objects are not re-parented into a loading section, and falling objects in it break.
+    bool IsLoadingSection = false;
+    bool IsTransition = false;
+    bool DisableCoins = false;
+    game::Coord LastFeature;
+    bool HasBackground = false;
+    bool DontDestroy = false;
+    bool IsEnd = false;
+    // Parent of the section's grid objects (the child "Tiles" unless set).
+    engine::Ref<engine::Object> TilesParent;
+    // Where the chasing dragon waits, read on the first live section.
+    engine::Ref<engine::Object> DragonTransformSpawn;
+
+    void OnCreated() override;
+    void OnStarted() override;
+
+    // Every grid object below the section takes the cell of its position.
+    void InitTileCoords();
+    // Rebuilds the matrix from the section's switched-on grid objects, and an empty background matrix.
+    void CreateMatrix();
+    // The object in a cell of this section or of its neighbours; Coord.Section is ignored.
+    WorldObject* GetTile(const game::Coord& c) const;
+    // The same cell expressed in the section that holds its row; None beyond the stack or beside the columns.
+    game::Coord NormalizeCoord(const game::Coord& c) const;
+    // The cell centre relative to the section's position.
+    engine::Vector3 LocalPosition(const game::Coord& c) const;
+    game::Coord GetCoordFromLocalPosition(const engine::Vector3& p) const;
+    // Empties a cell of this section's matrix and redraws the sides around it.
+    void Remove(const game::Coord& c);
+    void UpdateSidesAround(const game::Coord& c);
+    void GetTilesAround(const game::Coord& c, WorldObject*& left, WorldObject*& right, WorldObject*& down,
+                        WorldObject*& top) const;
+    // Computes the object's side masks and hands them to its TileParts.
+    void UpdateSides(WorldObject* tile);
+    // The two ids are the same kind for side drawing.
+    static bool Matches(std::string_view id1, std::string_view id2);
+    // Creates a grid object in a cell of this section; none (with an error) for a cell outside the grid.
+    WorldObject* InstantiateFromTemplate(const engine::PrefabRef& prefab, const game::Coord& p);
+    // The same with the world's template of that name.
+    WorldObject* InstantiateFromTemplate(std::string_view templateName, const game::Coord& p);
+    // Hands the section's coins back to the pool; the matrix keeps its entries.
+    void FreeCoins();
+
+    // Template ids that the side drawing treats as one kind.
+    static constexpr std::string_view SideWallId = "181258e44f8384f19b56428f16ded3bf";
+    static constexpr std::string_view UnbreakableId = "95a58654e82064870a525b458a9cb360";
+};
+
+}  // namespace game
