@@ -67,6 +67,11 @@ void Engine::DispatchAppEvents() {
     }
 }
 
+void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
+    // By index: a hook may install another system.
+    for (size_t i = 0; i < systems.size(); ++i) (systems[i].get()->*hook)();
+}
+
 void Engine::Step() {
     Engine* saved = current;
     current = this;
@@ -81,14 +86,14 @@ void Engine::Step() {
     time.deltaTime = time.unscaledDelta * time.timeScale;
     time.gameTime += time.deltaTime;
     ++time.frameCount;
-    for (auto& s : systems) s->OnFrameStart();
+    ForEachSystem(&EngineSystem::OnFrameStart);
 
     // 2. Scenes.
     scenes.ProcessPending();
 
     // 3. Input and application events.
     backend->PumpEvents(*this);
-    for (auto& s : systems) s->OnInput();
+    ForEachSystem(&EngineSystem::OnInput);
     DispatchAppEvents();
 
     // 4. Physics steps.
@@ -104,7 +109,7 @@ void Engine::Step() {
         time.inPhysicsStep = true;
         objects.ProcessPendingStarts();
         objects.TickAll(ObjectRegistry::Tick::Physics);
-        for (auto& s : systems) s->OnPhysicsStep();
+        ForEachSystem(&EngineSystem::OnPhysicsStep);
         routines.ResumePhysicsWaiters();
         time.inPhysicsStep = false;
     }
@@ -117,18 +122,18 @@ void Engine::Step() {
     routines.ResumeFrameWaiters();
 
     // 6. Animation.
-    for (auto& s : systems) s->OnAnimate();
+    ForEachSystem(&EngineSystem::OnAnimate);
 
     // 7. Late ticks.
     objects.TickAll(ObjectRegistry::Tick::Late);
 
     // 8. Rendering.
-    for (auto& s : systems) s->OnRender();
+    ForEachSystem(&EngineSystem::OnRender);
     backend->Render(*this);
 
     // 9. End of frame.
     routines.ResumeEndOfFrameWaiters();
-    for (auto& s : systems) s->OnEndOfFrame();
+    ForEachSystem(&EngineSystem::OnEndOfFrame);
     objects.ProcessDestroyQueue();
     objects.FreeGraveyard();
 

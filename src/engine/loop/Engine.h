@@ -81,6 +81,7 @@ public:
 
 private:
     void DispatchAppEvents();
+    void ForEachSystem(void (EngineSystem::*hook)());
 
     std::unique_ptr<Backend> backend;
     TimeState time;

@@ -104,3 +104,23 @@ TEST_F(FrameLoopTest, AppEventsReachActiveComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, ASystemMayInstallAnotherDuringItsHook) {
+    struct Late : EngineSystem {
+        int frames = 0;
+        void OnAnimate() override { ++frames; }
+    };
+    struct Installer : EngineSystem {
+        void OnPhysicsStep() override {
+            for (int i = 0; i < 8; ++i) Engine::Current().AddSystem(std::make_unique<Late>());
+        }
+    };
+    engine.AddSystem(std::make_unique<Installer>());
+    auto* first = engine.AddSystem(std::make_unique<Late>());
+    Frames(1);
+    EXPECT_EQ(first->frames, 1);
+}
+
+}  // namespace
