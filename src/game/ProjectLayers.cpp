@@ -13,6 +13,7 @@ void DefineProjectLayers() {
     engine::Layers::Define(12, "Lights");
     engine::Layers::Define(13, "Ragdoll");
     engine::Layers::Define(14, "Gui");
+    engine::Layers::Define(15, "UISingle");
 }
 
 }  // namespace game
