@@ -1,10 +1,12 @@
-// The desktop program: parses the command line and runs the game or one of its tools.
+// The desktop program: runs one of its tools, or parses the command line and plays the game.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "DesktopOptions.h"
+#include "DesktopProgram.h"
 
 namespace app {
 std::vector<Command>& Commands() {
@@ -21,12 +23,13 @@ void PrintUsage() {
         "       quenlow <command> [arguments]\n"
         "\n"
         "Options:\n"
-        "  --help       show this help and exit\n"
-        "  --version    show the version and exit\n");
+        "%s",
+        app::DesktopOptionsParser::Usage());
     auto commands = app::Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     if (!commands.empty()) std::printf("\nCommands:\n");
-    for (const auto& c : commands) std::printf("  %-16s %s\n", c.name.c_str(), c.usage.c_str());
+    for (const auto& c : commands)
+        std::printf("  %-16s %s\n", c.name.c_str(), c.usage.c_str());
 }
 
 }  // namespace
@@ -38,18 +41,19 @@ int main(int argc, char** argv) {
             if (c.name == args[0]) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
-    for (const auto& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("quenlow %s\n", QUENLOW_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "quenlow: unknown option '%s' (try --help)\n", arg.c_str());
+    const app::DesktopCommandLine line = app::DesktopOptionsParser::Parse(args);
+    if (!line.Ok()) {
+        std::fprintf(stderr, "quenlow: %s (try --help)\n", line.Error.c_str());
         return 2;
     }
-    std::printf("quenlow %s\n", QUENLOW_VERSION);
-    return 0;
+    if (line.Help) {
+        PrintUsage();
+        return 0;
+    }
+    if (line.Version) {
+        std::printf("quenlow %s\n", QUENLOW_VERSION);
+        return 0;
+    }
+    app::DesktopProgram program(line.Options);
+    return program.Run();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The seam between the desktop program and the game: the program makes the engine (window, drawing,
+// sound, input, preferences opened) and calls InstallGame once before the first frame, which
+// registers and loads the game's scenes. Options such as --offline, --seed and --language reach
+// the game here. The game's own save on quit goes through DesktopProgram::Current()->OnQuit.
+
+#include "DesktopOptions.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+void InstallGame(engine::Engine& engine, const DesktopOptions& options);
+
+}  // namespace app

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/SdlFontMetrics.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/text/FontLibrary.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int Side = 64;
+
+// Blits a picture into a target every frame, as effects do from their ticks.
+struct Blitter : Component {
+    std::shared_ptr<Texture> from;
+    std::shared_ptr<RenderTexture> to;
+    void OnTick() override { Graphics::Blit(from, to); }
+};
+
+// The engine's passes drawn by the software renderer into a 64 x 64 screen target and read back.
+// Cameras see 64 x 64 units, so a unit is a pixel and the origin is the screen's centre.
+class SdlRendererTest : public testsupport::EngineTest {
+protected:
+    SdlRendererTest() : system(RenderSystem::Install(engine)) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, Side, Side, SDL_WINDOW_HIDDEN);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Side, Side);
+        drawing = std::make_unique<SdlRenderer>(renderer);
+        SystemInfo::SetScreenSize(Side, Side);
+    }
+    ~SdlRendererTest() override {
+        drawing.reset();
+        SDL_DestroyTexture(screen);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        SystemInfo::ResetForTests();
+    }
+
+    Camera* MakeCamera(const Color& background, std::shared_ptr<RenderTexture> target = nullptr,
+                       float depth = 0) {
+        Object* o = Make("Camera");
+        o->SetPosition({0, 0, -10});
+        auto* c = o->AddComponent<Camera>();
+        c->SetOrthographicSize(Side / 2.0f);
+        c->SetBackgroundColor(background);
+        c->SetDepth(depth);
+        if (target) c->SetTargetTexture(std::move(target));
+        return c;
+    }
+    SpriteRenderer* MakeSprite(Vector3 position, int order = 0, int layer = 0) {
+        Object* o = Make("Sprite");
+        o->SetPosition(position);
+        o->SetLayer(layer);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->SetSortingOrder(order);
+        return s;
+    }
+    // One engine frame, drawn; then the screen's pixels, top row first.
+    void Draw() {
+        Frames(1);
+        drawing->DrawFrame(system, screen);
+        pixels.assign(Side * Side, 0);
+        SDL_SetRenderTarget(renderer, screen);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), Side * 4),
+                  0)
+            << SDL_GetError();
+    }
+    // The pixel at (x, y) counted from the bottom-left corner, as the engine counts.
+    Color At(int x, int y) const {
+        uint32_t p = pixels[static_cast<size_t>(Side - 1 - y) * Side + static_cast<size_t>(x)];
+        return {((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f, 1};
+    }
+    static bool Near(const Color& a, const Color& b, float tolerance = 0.08f) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+    // A 2 x 2 picture: red and green along the bottom row, blue and white along the top.
+    static std::shared_ptr<Texture> Quadrants() {
+        auto t = std::make_shared<Texture>("Quadrants", 2, 2);
+        t->SetPixel(0, 0, Color::Red());
+        t->SetPixel(1, 0, Color::Green());
+        t->SetPixel(0, 1, Color::Blue());
+        t->SetPixel(1, 1, Color::White());
+        return t;
+    }
+    void ExpectQuadrants(const char* what) {
+        EXPECT_TRUE(Near(At(16, 16), Color::Red(), 0.15f)) << what;
+        EXPECT_TRUE(Near(At(48, 16), Color::Green(), 0.15f)) << what;
+        EXPECT_TRUE(Near(At(16, 48), Color::Blue(), 0.15f)) << what;
+        EXPECT_TRUE(Near(At(48, 48), Color::White(), 0.15f)) << what;
+    }
+
+    RenderSystem& system;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* screen = nullptr;
+    std::unique_ptr<SdlRenderer> drawing;
+    std::vector<uint32_t> pixels;
+};
+
+TEST_F(SdlRendererTest, ShapesLandWithYUpInSortedOrderOverTheClearColour) {
+    const Color sky = Color::Hex(0x203040);
+    MakeCamera(sky);
+    MakeSprite({-16, -16, 0})->AddShape(Shape::Rect({0, 0}, {32, 32}, Color::Red()));
+    // Drawn later by its order, though farther away: covers the red square's right half.
+    MakeSprite({-8, -16, 5}, 1)->AddShape(Shape::Rect({0, 0}, {16, 32}, Color::Green()));
+    // Half transparent over the sky.
+    MakeSprite({16, 16, 0})->AddShape(Shape::Circle({0, 0}, 10, Color(1, 1, 1, 0.5f)));
+    // A mesh with a colour per corner, bottom right: its triangles blend the colours.
+    Object* o = Make("Mesh");
+    o->SetPosition({16, -16, 0});
+    Mesh& mesh = o->AddComponent<MeshRenderer>()->GetMesh();
+    const Vector3 corners[] = {{-16, -16, 0}, {16, -16, 0}, {16, 16, 0}, {-16, 16, 0}};
+    const Color colors[] = {Color::Blue(), Color::Blue(), Color::Red(), Color::Red()};
+    const int triangles[] = {0, 1, 2, 0, 2, 3};
+    mesh.SetVertices(corners);
+    mesh.SetColors(colors);
+    mesh.SetTriangles(triangles);
+    Draw();
+    EXPECT_TRUE(Near(At(4, 4), Color::Red()));
+    EXPECT_TRUE(Near(At(28, 4), Color::Green()));
+    EXPECT_TRUE(Near(At(60, 60), sky));
+    EXPECT_TRUE(Near(At(4, 60), sky));
+    const Color veil = Color::Lerp(sky, Color::White(), 0.5f);
+    EXPECT_TRUE(Near(At(48, 48), veil));
+    int veiled = 0;
+    for (int y = 32; y < Side; ++y) {
+        for (int x = 32; x < Side; ++x)
+            veiled += Near(At(x, y), veil) ? 1 : 0;
+    }
+    EXPECT_NEAR(veiled, 314, 16);  // the disc's area, pi r squared
+    EXPECT_TRUE(Near(At(48, 1), Color::Blue(), 0.1f));
+    EXPECT_TRUE(Near(At(48, 30), Color::Red(), 0.1f));
+    EXPECT_TRUE(Near(At(48, 16), Color(0.5f, 0, 0.5f), 0.1f));
+}
+
+TEST_F(SdlRendererTest, PartialDiscsAndConcavePolygonsKeepTheirShape) {
+    MakeCamera(Color::Black());
+    // A quarter of a disc, from the top clockwise: the upper right quarter.
+    Shape quarter = Shape::Circle({0, 0}, 14, Color::Red());
+    quarter.FillAmount = 0.25f;
+    MakeSprite({-16, 16, 0})->AddShape(quarter);
+    // An L: the notch at its upper right stays empty.
+    MakeSprite({16, -16, 0})
+        ->AddShape(
+            Shape::Polygon({{-12, -12}, {12, -12}, {12, 0}, {0, 0}, {0, 12}, {-12, 12}}, Color::Green()));
+    Draw();
+    EXPECT_TRUE(Near(At(-16 + 32 + 5, 16 + 32 + 5), Color::Red()));
+    EXPECT_TRUE(Near(At(-16 + 32 + 1, 16 + 32 + 1), Color::Red()));  // the pie reaches the middle
+    EXPECT_TRUE(Near(At(-16 + 32 - 5, 16 + 32 + 5), Color::Black()));
+    EXPECT_TRUE(Near(At(-16 + 32 + 5, 16 + 32 - 5), Color::Black()));
+    EXPECT_TRUE(Near(At(16 + 32 - 6, -16 + 32 + 6), Color::Green()));
+    EXPECT_TRUE(Near(At(16 + 32 + 6, -16 + 32 - 6), Color::Green()));
+    EXPECT_TRUE(Near(At(16 + 32 + 6, -16 + 32 + 6), Color::Black()));
+}
+
+TEST_F(SdlRendererTest, PicturesBlitsAndRenderTargetsKeepTheirOrientation) {
+    // A picture made by code, drawn over the whole screen.
+    MakeCamera(Color::Black());
+    SpriteRenderer* shown = MakeSprite({0, 0, 0});
+    shown->SetPicture(Quadrants(), {Side, Side});
+    Draw();
+    ExpectQuadrants("picture");
+
+    // The same picture blitted into a render target, which a sprite then shows.
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    shown->SetPicture(target, {Side, Side});
+    auto* blitter = Make("Blitter")->AddComponent<Blitter>();
+    blitter->from = Quadrants();
+    blitter->to = target;
+    Draw();
+    ExpectQuadrants("blit into a target");
+}
+
+TEST_F(SdlRendererTest, CamerasDrawIntoTargetsThatSpritesShow) {
+    auto target = std::make_shared<RenderTexture>(Side, Side);
+    // Layer 3 holds what the first camera draws into the target: red in its lower half.
+    Camera* offscreen = MakeCamera(Color::Blue(), target, -1);
+    offscreen->SetCullingMask(1 << 3);
+    MakeSprite({0, -16, 0}, 0, 3)->AddShape(Shape::Rect({0, 0}, {Side, 32}, Color::Red()));
+    Camera* main = MakeCamera(Color::Black());
+    main->SetCullingMask(1 << 0);
+    MakeSprite({0, 0, 0})->SetPicture(target, {Side, Side});
+    Draw();
+    EXPECT_TRUE(Near(At(32, 8), Color::Red()));
+    EXPECT_TRUE(Near(At(32, 56), Color::Blue()));
+}
+
+TEST_F(SdlRendererTest, TextIsDrawnInItsColourFromCachedRuns) {
+    SdlFontMetrics metrics;
+    FontMetrics::Install(&metrics);
+    MakeCamera(Color::Black());
+    Object* o = Make("Text");
+    o->SetPosition({32, 40, 0});
+    auto* text = o->AddComponent<TextRenderer>();
+    text->SetSpace(RenderSpace::Screen);
+    text->SetText("Hi");
+    text->SetFontSize(24);
+    text->SetColor(Color::Yellow());
+    for (int i = 0; i < 3; ++i)
+        Draw();
+    FontMetrics::Install(nullptr);
+
+    int yellow = 0, elsewhere = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const Color c = At(x, y);
+            const bool lit = c.r + c.g + c.b > 0.3f;
+            if (lit && y >= 24 && y < 56) yellow += Near(c, Color::Yellow(), 0.1f) ? 1 : 0;
+            if (lit && (y < 20 || y >= 60)) ++elsewhere;
+        }
+    }
+    EXPECT_GT(yellow, 20);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(drawing->Text().Renders(), 1);  // made once, drawn three times
+}
+
+TEST_F(SdlRendererTest, TextCacheStaysWithinItsLimits) {
+    SdlTextCache cache(renderer, 2);
+    const FontAsset& font = *FontLibrary::Default();
+    ASSERT_NE(cache.Get(font, false, 20, "one"), nullptr);
+    cache.Get(font, false, 20, "two");
+    cache.Get(font, false, 20, "three");
+    EXPECT_EQ(cache.EntryCount(), 2u);
+    cache.Get(font, false, 20, "three");
+    EXPECT_EQ(cache.Renders(), 3);
+    // Sizes close together share a texture; blanks draw nothing and are not tried again.
+    EXPECT_EQ(SdlTextCache::RenderSize(97), SdlTextCache::RenderSize(98.5f));
+    EXPECT_NE(SdlTextCache::RenderSize(13), SdlTextCache::RenderSize(14));
+    const auto* blank = cache.Get(font, false, 20, "   ");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->Texture, nullptr);
+}
+
+TEST_F(SdlRendererTest, TexturesOfDestroyedPicturesAreGivenBack) {
+    MakeCamera(Color::Black());
+    SpriteRenderer* shown = MakeSprite({0, 0, 0});
+    shown->SetPicture(Quadrants(), {Side, Side});
+    Draw();
+    EXPECT_EQ(drawing->TextureCount(), 1u);
+    shown->SetPicture(nullptr);
+    Draw();
+    drawing->ReleaseUnused();
+    EXPECT_EQ(drawing->TextureCount(), 0u);
+}
+
+}  // namespace
