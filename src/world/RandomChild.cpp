@@ -4,7 +4,7 @@
 
 namespace game {
 
-void RandomChild::OnStarted() {
+void RandomChild::Choose() {
     if (Renderers.empty()) return;
     float r = WorldRandom::Range(0.0f, TotalWeight);
     size_t chosen = Renderers.size() - 1;

@@ -6,6 +6,7 @@
 #include "game/Pool.h"
 #include "objects/Coin.h"
 #include "objects/Dragon.h"
+#include "world/BuiltState.h"
 #include "world/TileParts.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
@@ -65,6 +66,21 @@ void TileMap::OnCreated() {
 
 void TileMap::OnStarted() {
     if (Index < 0) Owner().SetActive(false);
+}
+
+void TileMap::OnRecycled() {
+    Initialized = false;
+    Level = 0;
+    Flipped = false;
+    Index = -1;
+    MarkerPosition = {};
+    TileMatrix.Clear();
+    BackgroundMatrix.Clear();
+    PreviousMap.Reset();
+    NextMap.Reset();
+    LastFeature = {};
+    HasBackground = false;
+    DontDestroy = false;
 }
 
 void TileMap::InitTileCoords() {
@@ -214,7 +230,13 @@ WorldObject* TileMap::InstantiateFromTemplate(const engine::PrefabRef& prefab, c
         return nullptr;
     }
     engine::Object* parent = TilesParent ? TilesParent.Get() : &Owner();
-    engine::Object* copy = prefab->Build(parent);
+    engine::Object* copy = TakePooled(prefab->Name());
+    if (copy) {
+        copy->SetParent(parent, false);
+        copy->SetActive(true);
+    } else {
+        copy = prefab->Build(parent);
+    }
     if (!copy) return nullptr;
     auto* wo = copy->GetComponent<WorldObject>();
     if (!wo) wo = copy->AddComponent<WorldObject>();
@@ -239,13 +261,26 @@ WorldObject* TileMap::InstantiateFromTemplate(std::string_view templateName, con
 }
 
 void TileMap::FreeCoins() {
-    if (!Pool::HasInstance()) return;
+    for (Coin* coin : Owner().GetComponentsInChildren<Coin>(true))
+        Coin::ReturnToPool(*coin);
+}
+
+engine::Object* TileMap::TakePooled(const std::string& kind) {
+    if (!Pool::HasInstance()) return nullptr;
     Pool& pool = Pool::Instance();
-    for (int x = 0; x < TileMatrix.Columns(); ++x) {
-        for (int y = 0; y < TileMatrix.Rows(); ++y) {
-            if (auto* coin = dynamic_cast<Coin*>(TileMatrix.Get(x, y))) pool.Free(&coin->Owner());
+    if (!pool.ContainsKey(kind)) return nullptr;
+    engine::Object* copy = pool.Alloc(kind);
+    if (!copy) return nullptr;
+    if (auto* built = copy->GetComponent<BuiltState>()) {
+        if (!built->Restore()) {
+            engine::DestroyImmediate(copy);
+            return nullptr;
         }
+    } else {
+        // Straight from the pool's recipe: this is how it was built.
+        copy->AddComponent<BuiltState>()->Capture();
     }
+    return copy;
 }
 
 }  // namespace game

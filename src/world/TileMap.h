@@ -12,13 +12,14 @@
 #include "engine/scene/Ref.h"
 #include "world/Coord.h"
 #include "world/GridMatrix.h"
+#include "world/Recyclable.h"
 #include "world/TileSide.h"
 
 namespace game {
 
 class WorldObject;
 
-class TileMap : public engine::Component {
+class TileMap : public engine::Component, public Recyclable {
 public:
     // The grid objects have run their Initialize (set by the world).
     bool Initialized = false;
@@ -58,6 +59,8 @@ public:
 
     void OnCreated() override;
     void OnStarted() override;
+    // A reused copy is unplaced again: no number, links, matrix or placement flags.
+    void OnRecycled() override;
 
     // Every grid object below the section takes the cell of its position.
     void InitTileCoords();
@@ -80,15 +83,21 @@ public:
     // The two ids are the same kind for side drawing.
     static bool Matches(std::string_view id1, std::string_view id2);
     // Creates a grid object in a cell of this section; none (with an error) for a cell outside the grid.
+    // A kind the pool knows comes from the pool, put back as it was built.
     WorldObject* InstantiateFromTemplate(const engine::PrefabRef& prefab, const game::Coord& p);
     // The same with the world's template of that name.
     WorldObject* InstantiateFromTemplate(std::string_view templateName, const game::Coord& p);
-    // Hands the section's coins back to the pool; the matrix keeps its entries.
+    // Hands every coin below the section back to the pool (collected ones still waiting included); the
+    // matrix keeps its entries.
     void FreeCoins();
 
     // Template ids that the side drawing treats as one kind.
     static constexpr std::string_view SideWallId = "181258e44f8384f19b56428f16ded3bf";
     static constexpr std::string_view UnbreakableId = "95a58654e82064870a525b458a9cb360";
+
+private:
+    // A copy of the kind from the pool, put back as built; none when the pool does not keep the kind.
+    static engine::Object* TakePooled(const std::string& kind);
 };
 
 }  // namespace game

@@ -5,16 +5,22 @@
 //   WorldGrid.cpp        grid queries and Move
 //   WorldGeneration.cpp  run and level generation
 //   WorldPlacement.cpp   turning a copy of a section template into a live section
+//   WorldLoading.cpp     start, restart and the first load over several frames
+//   WorldStreaming.cpp   streaming, culling, the depth count and the reuse of section copies
+//   CoinPlacement.cpp    scattering coins over the empty cells of built sections
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
 #include "game/SceneSingleton.h"
@@ -27,6 +33,7 @@
 namespace game {
 
 class TileMap;
+class WorldHost;
 class WorldObject;
 
 // Tag -> how strongly it was used lately, for the weighted pick.
@@ -36,6 +43,11 @@ class World : public SceneSingleton<World> {
 public:
     // The Index of the next placed section; 0 after every restart.
     static inline int IndexSection = 0;
+    // Sections built by the first load of a run.
+    static constexpr int maxSections = 12;
+    // Depth steps at which a new level starts and the ad block may show.
+    static constexpr int MetersPerLevel = 50;
+    static constexpr int MetersPerAdCube = 150;
 
     // Scene data.
     std::vector<engine::PrefabRef> BorderTemplates;
@@ -57,6 +69,60 @@ public:
     bool Ready = false;
     // Whether the player has finished the tutorial; unset reads the saved game.
     std::function<bool()> TutorialCompleteSource;
+
+    // Lifecycle: start takes the catalogues, fills the coin pool and restarts; each frame counts the
+    // depth, each physics step streams, switches sections on and culls (WorldLoading.cpp,
+    // WorldStreaming.cpp).
+    void OnStarted() override;
+    void OnTick() override;
+    void OnPhysicsTick() override;
+
+    // Loading (WorldLoading.cpp).
+
+    // Resets the world for a new game and starts the first load.
+    void Restart();
+    // The first load: the first level's first 12 sections over several frames, then Ready.
+    engine::Routine LoadSections();
+    // Pauses the game behind the loading view while a load during a run is slow.
+    engine::Routine CheckLoadingPerformance();
+    // Releases every copy of the first load that is not a live section, and forgets them all.
+    void ClearSectionObjects();
+    // From the start of a load until it has finished.
+    bool IsLoading() const { return isLoading; }
+    // The entry of LoadingSections for a level's width; -1 for a level that does not exist.
+    int LoadingIndex(int index) const;
+
+    // Streaming and culling (WorldStreaming.cpp).
+
+    // Appends one section below the stack; with newLevel it opens a new level and rolls a new run.
+    void CreateNewSection(bool newLevel);
+    // Appends a section when the bottom of the view nears the end of the stack (one at most per call).
+    void UpdateLoadingSections();
+    // The sections built by the current load, then every streamed section, in the order of Sections.
+    const std::vector<engine::Ref<TileMap>>& NextSections() const { return nextSections; }
+    // The character's depth in metres since the run's start height.
+    int Meters() const { return meters; }
+    bool NeedNewLevel() const { return needNewLevel; }
+    int NextIndexSection() const { return nextIndexSection; }
+    // A copy of a section template ready to place: a culled copy of the same template put back as it
+    // was built, else a new copy named as the template.
+    engine::Object* TakeSectionCopy(const engine::PrefabRef& sectionTemplate);
+    // Takes a section out of play: off, coins back, and its copy kept for reuse (or handed to the
+    // pool that knows its name, or destroyed when it cannot be reused).
+    void ReleaseSection(engine::Object* section);
+    // Culled copies waiting to be reused, of every template.
+    int IdleSectionCount() const;
+
+    // Coin placement (CoinPlacement.cpp).
+
+    // Coins over the section's empty cells; with none, over the first load's sections.
+    void SpawnCoins(TileMap* currentSection);
+    // Appends the section's rows of candidate cells.
+    void ProcessSection(TileMap* currentSection,
+                        std::vector<std::vector<game::Coord>>& potentialCoinPositions);
+    // The cell is empty or breakable and walled in on both sides by unbreakable blocks or coins.
+    bool UnbreakableSides(game::Coord q) const;
+    static bool IsUnbreakableOrCoin(const WorldObject* wo);
 
     // Grid queries and moves (WorldGrid.cpp).
 
@@ -98,6 +164,11 @@ public:
     SectionInfoRef ChooseSection(const std::vector<SectionInfoRef>& list, const TagCounts& counts);
     static void UpdateTagCount(TagCounts& counts, const std::vector<std::string>& lastSectionTags);
     const RunInfo& CurrentRun() const { return runInfo; }
+    // Puts a run rolled elsewhere (a replay, a tool) in place of the current one.
+    void SetRun(RunInfo run) {
+        runInfo = std::move(run);
+        shouldGenerateRun = false;
+    }
     bool ShouldGenerateRun() const { return shouldGenerateRun; }
     void SetShouldGenerateRun(bool value) { shouldGenerateRun = value; }
     // Enemy kinds drawn lately; kept across levels, runs and restarts.
@@ -122,6 +193,14 @@ public:
     void SetLevelIndex(int value) { levelIndex = value; }
 
 private:
+    WorldHost* Host() const;
+    // The view's world y at a viewport height, at the camera's distance from z = 0; false without a camera.
+    bool ViewY(float viewportY, float& y) const;
+    void ResetCounters();
+    bool IsLiveSection(const engine::Object* o) const;
+    void RemoveSectionAt(size_t position);
+    engine::PrefabRef CoinTemplate() const;
+
     engine::RandomGenerator NewShuffleGenerator();
     std::vector<std::string> TemplateIdsOf(const std::vector<engine::PrefabRef>& templates) const;
     int IndexOfLevel(const LevelDef& d) const;
@@ -137,6 +216,25 @@ private:
     int maxActiveSection = 0;
     std::vector<std::string> usedEnemyTags;
     std::optional<engine::RandomGenerator> shuffleSeeds;
+
+    // Loading and streaming state.
+    bool useLoadingSection = false;
+    bool isLoading = false;
+    engine::RoutineHandle loadSectionsRoutine;
+    engine::RoutineHandle checkLoadingRoutine;
+    std::vector<engine::Ref<TileMap>> nextSections;
+    std::array<engine::Ref<engine::Object>, maxSections> sectionObject;
+    int nextIndexSection = 0;
+    int meters = 0;
+    bool needNewLevel = false;
+    bool initializedPlayerPosition = false;
+    engine::Vector3 initialPlayerPosition;
+    float topOffset = 0.1f;
+    int nextNewSection = 3;
+    engine::Ref<TileMap> lastUpdatedSection;
+    // Culled section copies by template name, kept switched off under idleHolder until reused.
+    std::unordered_map<std::string, std::vector<engine::Ref<engine::Object>>> idleSections;
+    engine::Ref<engine::Object> idleHolder;
 };
 
 }  // namespace game

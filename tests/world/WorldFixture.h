@@ -63,6 +63,8 @@ inline WorldTest::WorldTest() {
     game::World::IndexSection = 0;
     worldObject = Make("World");
     world = worldObject->AddComponent<game::World>();
+    // A grid-only world: no loading, streaming or culling runs while the test frames go by.
+    world->SetEnabled(false);
     world->TutorialCompleteSource = [] { return false; };
     world->Templates = {cube, unbreakable, wall, coin, BlockPrefab("CrackedCube"), BlockPrefab("PushCube")};
     world->BorderTemplates = {wall};

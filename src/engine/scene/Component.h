@@ -107,6 +107,7 @@ private:
     bool destroyed = false;
     bool destroyQueued = false;
     bool batchQueued = false;
+    bool listed = false;  // in the engine's per-frame lists (active and started)
     long long sequence = 0;  // creation order
     int order = 0;           // cached ExecutionOrder
     std::unordered_map<std::string, Operation> operations;

@@ -43,7 +43,6 @@ Component* ObjectRegistry::Attach(Object* owner, std::unique_ptr<Component> comp
     c->sequence = nextSequence++;
     c->order = c->ExecutionOrder();
     owner->components.push_back(std::move(component));
-    pendingAdd.push_back(c);
     if (owner->destroyed) {
         DestroyNow(c);
         return c;
@@ -58,6 +57,7 @@ void ObjectRegistry::Refresh(Component* c) {
     if (!o->activeInHierarchy) {
         if (c->activeState) {
             c->activeState = false;
+            if (c->listed) needsCompact = true;
             c->OnDeactivated();
         }
         Engine::Current().Routines().StopAllOf(c);
@@ -83,8 +83,10 @@ void ObjectRegistry::Refresh(Component* c) {
             c->startQueued = true;
             pendingStart.push_back(c);
         }
+        if (c->started && c->activeState) List(c);
     } else if (!want && c->activeState) {
         c->activeState = false;
+        if (c->listed) needsCompact = true;
         c->OnDeactivated();
     }
 }
@@ -198,6 +200,12 @@ void ObjectRegistry::DestroyNow(Component* c, bool detach) {
     }
 }
 
+void ObjectRegistry::List(Component* c) {
+    if (c->listed || c->destroyed) return;
+    c->listed = true;
+    pendingAdd.push_back(c);
+}
+
 void ObjectRegistry::MergePending() {
     if (pendingAdd.empty()) return;
     auto before = [](const Component* a, const Component* b) {
@@ -227,6 +235,7 @@ void ObjectRegistry::ProcessPendingStarts() {
             if (c->destroyed || c->started || !c->activeState) continue;
             c->started = true;
             c->OnStarted();
+            if (c->activeState && !c->destroyed) List(c);
         }
     }
 }
@@ -262,7 +271,13 @@ void ObjectRegistry::ProcessDestroyQueue() {
 
 void ObjectRegistry::FreeGraveyard() {
     if (needsCompact) {
-        std::erase_if(ordered, [](Component* c) { return c->destroyed; });
+        // Only active, started components stay in the per-frame lists, so idle pooled copies cost nothing.
+        std::erase_if(ordered, [](Component* c) {
+            if (c->destroyed) return true;
+            if (c->activeState) return false;
+            c->listed = false;
+            return true;
+        });
         std::erase_if(pendingAdd, [](Component* c) { return c->destroyed; });
         std::erase_if(pendingStart, [](Component* c) { return c->destroyed; });
         std::erase_if(batchQueue, [](Component* c) { return c->destroyed; });

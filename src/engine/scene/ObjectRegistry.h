@@ -49,10 +49,11 @@ public:
 
 private:
     void MergePending();
+    void List(Component* c);
     void Detach(Object* object);
 
     std::unordered_map<Object*, std::unique_ptr<Object>> objects;
-    std::vector<Component*> ordered;     // by (order, sequence); destroyed entries compacted at frame end
+    std::vector<Component*> ordered;     // active, started components by (order, sequence); compacted at frame end
     std::vector<Component*> pendingAdd;  // joins `ordered` before the next pass
     std::vector<Component*> pendingStart;
     std::vector<Component*> batchQueue;
@@ -73,6 +74,11 @@ void ObjectRegistry::ForEachActive(F&& f) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = ordered[i];
         if (c && c->IsAlive() && c->IsActiveAndEnabled()) f(*c);
+    }
+    // Active components that have not had their first frame yet.
+    std::vector<Component*> waiting = pendingStart;
+    for (Component* c : waiting) {
+        if (c->IsAlive() && !c->HasStarted() && c->IsActiveAndEnabled()) f(*c);
     }
 }
 

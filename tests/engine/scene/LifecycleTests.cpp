@@ -212,3 +212,30 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+class TickListTest : public testsupport::EngineTest {};
+
+TEST_F(TickListTest, SwitchingOffAndOnNeverDoublesOrLosesTicks) {
+    struct Counter : Component {
+        int ticks = 0;
+        void OnTick() override { ++ticks; }
+    };
+    Object* o = Make();
+    auto* c = o->AddComponent<Counter>();
+    Frames(1);
+    o->SetActive(false);
+    o->SetActive(true);  // within one frame
+    Frames(1);
+    EXPECT_EQ(c->ticks, 2);
+    o->SetActive(false);
+    Frames(3);  // leaves the per-frame lists
+    o->SetActive(true);
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(c->ticks, 4);
+}
+
+}  // namespace

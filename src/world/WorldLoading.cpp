@@ -1,0 +1,243 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Object.h"
+#include "game/GameTime.h"
+#include "game/Pool.h"
+#include "objects/Coin.h"
+#include "world/TileMap.h"
+#include "world/World.h"
+#include "world/WorldHost.h"
+#include "world/WorldObject.h"
+#include "world/WorldRandom.h"
+
+namespace game {
+
+namespace {
+
+// The loading view stays up at least this long, so that it is seen.
+constexpr double minLoadSeconds = 0.5;
+// A frame slower than this during a load counts as slow for the watchdog.
+constexpr double slowFrameSeconds = 0.05;
+constexpr int initialCoinPool = 20;
+
+bool SwitchedOnWithin(const engine::Object& o, const engine::Object& root) {
+    for (const engine::Object* p = &o; p && p != &root; p = p->Parent()) {
+        if (!p->ActiveSelf()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WorldHost* World::Host() const {
+    return WorldHost::Find();
+}
+
+engine::PrefabRef World::CoinTemplate() const {
+    return FindTemplate(Coin::PoolKey);
+}
+
+int World::LoadingIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(LevelDefs.size())) return -1;
+    return (LevelDefs[index].Width - 5) / 2;
+}
+
+void World::OnStarted() {
+    TakeCatalogues();
+    for (auto& entry : sectionObject)
+        entry.Reset();
+    if (Pool::HasInstance()) {
+        Pool& pool = Pool::Instance();
+        engine::PrefabRef coin = CoinTemplate();
+        if (!coin) engine::Log::Error("There is no CoinCube template: sections get no coins", &Owner());
+        pool.WarmUp(Coin::PoolKey, coin, initialCoinPool);
+        // Blocks made in a cell during play (the row fill, repairs) come from the pool as well, so that a
+        // culled section can hand its fill back instead of destroying it.
+        for (const auto& prefab : Templates) {
+            if (prefab && prefab->Name() != Coin::PoolKey) pool.WarmUp(prefab->Name(), prefab, 0);
+        }
+    } else {
+        engine::Log::Error("There is no Pool: sections, blocks and coins are not reused", &Owner());
+    }
+    Restart();
+}
+
+void World::ResetCounters() {
+    IndexSection = 0;
+    initializedPlayerPosition = false;
+    nextIndexSection = 0;
+    meters = 0;
+    Ready = false;
+    useLoadingSection = false;
+    shouldGenerateRun = true;
+    FloorZero = 0;
+    levelIndex = -1;
+}
+
+void World::Restart() {
+    ResetCounters();
+    ClearSectionObjects();
+    // From the bottom up, so that every section still has its neighbours when it is released.
+    const std::vector<engine::Ref<TileMap>> live = Sections;
+    for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        if (TileMap* section = it->Get()) ReleaseSection(&section->Owner());
+    }
+    Sections.clear();
+    nextSections.clear();
+    lastUpdatedSection.Reset();
+    minActiveSection = maxActiveSection = 0;
+
+    if (loadSectionsRoutine.IsRunning()) loadSectionsRoutine.Stop();
+    if (checkLoadingRoutine.IsRunning()) checkLoadingRoutine.Stop();
+    isLoading = false;
+    loadSectionsRoutine = StartRoutine(LoadSections());
+}
+
+bool World::IsLiveSection(const engine::Object* o) const {
+    return std::any_of(Sections.begin(), Sections.end(),
+                       [o](const engine::Ref<TileMap>& s) { return s && &s->Owner() == o; });
+}
+
+void World::ClearSectionObjects() {
+    for (auto& entry : sectionObject) {
+        engine::Object* o = entry.Get();
+        entry.Reset();
+        // Live sections leave with the stack; a copy that went on to the pool or the idle store is not ours.
+        if (!o || IsLiveSection(o) || o->Parent() != &Owner()) continue;
+        ReleaseSection(o);
+    }
+}
+
+engine::Routine World::LoadSections() {
+    ClearSectionObjects();
+    isLoading = true;
+    if (checkLoadingRoutine.IsRunning()) checkLoadingRoutine.Stop();
+    checkLoadingRoutine = StartRoutine(CheckLoadingPerformance());
+
+    const int n = levelIndex + 1;
+    if (shouldGenerateRun) GenerateRun();
+    if (n >= static_cast<int>(runInfo.LevelInfos.size())) {
+        engine::Log::Error("Missing level index " + std::to_string(n), &Owner());
+        isLoading = false;
+        co_return;
+    }
+    const std::vector<SectionInfoRef> level = runInfo.LevelInfos[n].SectionInfos;
+    const int count = std::min(maxSections, static_cast<int>(level.size()));
+    if (count == 0) {
+        engine::Log::Error("Level " + std::to_string(n) + " has no sections to load", &Owner());
+        isLoading = false;
+        co_return;
+    }
+
+    const double start = engine::Time::RealtimeSinceStartup();
+    while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds)
+        co_await engine::NextFrame{};
+
+    if (n < static_cast<int>(LevelDefs.size())) {
+        const int entry = LoadingIndex(n);
+        const bool known =
+            entry >= 0 && entry < static_cast<int>(LoadingSections.size()) && LoadingSections[entry];
+        if (!known) {
+            engine::Log::Error("There is no loading section for level " + std::to_string(n) + " (width " +
+                                   std::to_string(LevelDefs[n].Width) + ")",
+                               &Owner());
+        } else if (Pool::HasInstance()) {
+            const engine::PrefabRef loading = LoadingSections[entry];
+            co_await Pool::Instance().WarmUpRoutine(loading->Name(), loading, LoadingPoolSize);
+        }
+    }
+
+    // The copies, all in one frame.
+    ClearSectionObjects();
+    for (int j = 0; j < count; ++j) {
+        const SectionInfoRef& info = level[j];
+        if (!info || !info->Template) {
+            engine::Log::Error(
+                "Level " + std::to_string(n) + " has no template at position " + std::to_string(j), &Owner());
+            continue;
+        }
+        sectionObject[j] = TakeSectionCopy(info->Template);
+    }
+    co_await engine::NextFrame{};
+
+    // One section built per frame.
+    nextSections.clear();
+    for (int j = 0; j < count; ++j) {
+        if (engine::Object* copy = sectionObject[j].Get()) {
+            // The placement may trade the copy for a pooled one.
+            if (TileMap* section = GenerateSection(copy)) {
+                sectionObject[j] = &section->Owner();
+                section->DontDestroy = false;
+                nextSections.emplace_back(section);
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+    co_await engine::NextFrame{};
+
+    useLoadingSection = false;
+    levelIndex = n;
+    // The grid objects sit still while their sections are placed around them.
+    std::vector<engine::Ref<WorldObject>> heldStill;
+    for (const auto& ref : nextSections) {
+        TileMap* section = ref.Get();
+        if (!section) continue;
+        for (WorldObject* wo : section->Owner().GetComponentsInChildren<WorldObject>(true)) {
+            if (wo->Enabled() && SwitchedOnWithin(wo->Owner(), section->Owner())) {
+                wo->SetEnabled(false);
+                heldStill.emplace_back(wo);
+            }
+        }
+    }
+
+    // One share of empty cells for the whole load: between 1/3 and 3.5 against a plain block.
+    const float r = WorldRandom::Range(-2.0f, 2.5f);
+    const float emptyWeight = r <= 0 ? -1.0f / (r - 1.0f) : r + 1.0f;
+
+    // One section placed per frame.
+    for (const auto& ref : nextSections) {
+        if (TileMap* section = ref.Get()) {
+            TileMap* previous = Sections.empty() ? nullptr : Sections.back().Get();
+            Sections.emplace_back(section);
+            InitializeSection(section, previous, emptyWeight);
+        }
+        co_await engine::NextFrame{};
+    }
+
+    if (!Sections.empty()) InitializeTileSides(Sections.back().Get());
+    for (const auto& ref : nextSections)
+        InitializeTiles(ref.Get());
+    SpawnCoins(nullptr);
+    for (const auto& ref : heldStill) {
+        if (WorldObject* wo = ref.Get()) wo->SetEnabled(true);
+    }
+    isLoading = false;
+    nextIndexSection = count;
+    Ready = true;
+    useLoadingSection = true;
+}
+
+engine::Routine World::CheckLoadingPerformance() {
+    const WorldHost* host = Host();
+    if (!host || !host->RunStarted || !host->GuiReady || !host->GuiReady()) co_return;
+    int slowFrames = 0;
+    while (isLoading) {
+        const double before = engine::Time::RealtimeSinceStartup();
+        co_await engine::NextFrame{};
+        if (engine::Time::RealtimeSinceStartup() - before > slowFrameSeconds) ++slowFrames;
+        if (slowFrames > 1 && !GameTime::Paused()) {
+            GameTime::Pause();
+            if (WorldHost* h = Host(); h && h->ShowLoadingView) h->ShowLoadingView();
+            UpdateLoadingSections();
+        }
+    }
+    WorldHost* h = Host();
+    const bool pauseViewVisible = h && h->PauseViewVisible && h->PauseViewVisible();
+    if (GameTime::Paused() && !pauseViewVisible) GameTime::Resume();
+    if (h && h->LoadingViewVisible && h->LoadingViewVisible() && h->HideLoadingView) h->HideLoadingView();
+}
+
+}  // namespace game
