@@ -1,0 +1,11 @@
+#pragma once
+// The shooter's fireball. The character parries one that has just exploded against it; the flight
+// and the explosion come with the shooter.
+
+#include "world/WorldObject.h"
+
+namespace game {
+
+class Fireball : public WorldObject {};
+
+}  // namespace game

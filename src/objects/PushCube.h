@@ -1,0 +1,11 @@
+#pragma once
+// The block the character pushes. A strike that meets one stops there; the pushing comes with the
+// pushed blocks.
+
+#include "world/WorldObject.h"
+
+namespace game {
+
+class PushCube : public WorldObject {};
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#pragma once
+// The player's character: a grid object with a walker that stands in one cell at a time. Each frame
+// it turns the four move flags of the game input into actions: left or right walks one cell sideways
+// or strikes the block beside it, down and up strike the block below or above. A strike lands after a
+// short delay and reaches one cell (two with the fire hammer); it makes noise, hits the object, pays
+// out coins and credits missions. A landing raises dust and, with heavy boots, strikes both
+// neighbours. A fatal blow puts the character down and hands over to the rest of the death routine.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+#include "game/GameVars.h"
+#include "world/Coord.h"
+#include "world/WorldObject.h"
+
+namespace engine {
+class AudioSource;
+class ParticleSystem;
+}  // namespace engine
+
+namespace game {
+
+class CoinMagnet;
+
+class Digger : public WorldObject {
+public:
+    // The answer the death routine waits for.
+    enum class ActionType : int { Wait = 0, Success = 1, Failure = 2 };
+
+    // An up or down press waits at most this long for the strike under way to end.
+    static constexpr float QueueTime = 0.3f;
+    // A side move ends at the latest after this long.
+    static constexpr float SideMoveTime = 0.5f;
+    // The unbreakable-block sound is not restarted within this long of its start.
+    static constexpr float UnbreakableSoundGap = 0.3f;
+    // A downward strike that met nothing keeps the strike flag this much longer.
+    static constexpr float MissedDownHitTime = 0.3f;
+    // Hits are ignored this long (fixed time) after a revival.
+    static constexpr float SaveInvulnerabilityTime =
+        static_cast<float>(GameVars::SaveInvulnerabilityTime.Ticks()) / engine::TimeSpan::TicksPerSecond;
+
+    bool IsDead = false;
+    bool WaitingSave = false;
+    engine::Ref<engine::ParticleSystem> DustParticles;
+    engine::Ref<engine::ParticleSystem> UnbreakHitLeft;
+    engine::Ref<engine::ParticleSystem> UnbreakHitRight;
+    engine::Ref<engine::ParticleSystem> UnbreakHitDown;
+    engine::Ref<engine::ParticleSystem> UnbreakHitUp;
+    // Emits while the character slides sideways fast.
+    engine::Ref<engine::ParticleSystem> DragParticles;
+    engine::Ref<engine::ParticleSystem> HitSidesParticles;
+    std::vector<engine::Ref<engine::ParticleSystem>> HardBootsLoopParticles;
+    std::vector<engine::Ref<engine::ParticleSystem>> HitSidesLoopParticles;
+    // The fire-hammer blast, placed on the first struck cell.
+    engine::Ref<engine::ParticleSystem> HitDistanceParticles;
+    std::vector<engine::Ref<engine::ParticleSystem>> FireHammerParticles;
+    std::vector<engine::Ref<engine::ParticleSystem>> ArmorParticles;
+    engine::Ref<engine::ParticleSystem> ArmorBreakParticles;
+    // Played on every landing.
+    engine::Ref<engine::AudioSource> MoveAudio;
+    engine::Ref<engine::AudioSource> HitUnbreakableAudio;
+    engine::Ref<engine::AudioSource> SwingAudio;
+    // The sliding sound; its volume follows the sideways speed.
+    engine::Ref<engine::AudioSource> SideMoveAudio;
+    engine::Ref<engine::AudioSource> SaveMeAudio;
+    engine::Ref<engine::AudioSource> HammerFallAudio;
+    engine::Ref<engine::AudioSource> ArmorBreakAudio;
+    engine::Ref<engine::AudioSource> FireHammerAudio;
+    engine::Ref<engine::AudioSource> BombAudio;
+    // Wait before a side or upward strike lands, and before a downward one.
+    float HitDelay = 0.2f;
+    float DownHitDelay = 0.2f;
+    engine::Ref<engine::Object> MeshObject;
+    int Bombs = 0;
+    // Hard boots: blows from below are turned away.
+    bool HardBoots = false;
+    // Heavy boots: a landing strikes both neighbours.
+    bool HitSidesWhenLanding = false;
+    // Extra reach of every strike in cells (1 with the fire hammer).
+    int HitDistance = 0;
+    engine::Ref<game::CoinMagnet> CoinMagnet;
+    // While active, blows from behind are turned away.
+    engine::Ref<engine::Object> BackShield;
+    bool Armor = false;
+    std::vector<std::string> BuiltInItems;
+    // Every blow is ignored (the ending sets it).
+    bool Invulnerability = false;
+    // Fixed time of the last revival, and the cell of the last death.
+    float SavedTime = 0;
+    game::Coord SavedCoord{0, 0, 0};
+    engine::Ref<engine::ParticleSystem> HitEffect;
+    engine::Ref<engine::ParticleSystem> DeathEffect;
+
+    Digger();
+
+    void OnStarted() override;
+    void OnTick() override;
+    void OnPhysicsTick() override;
+
+    // Grid-object operations.
+    void OnGrounded() override;
+    void OnHit(const engine::Vector3& direction, WorldObject* hitter, WorldObject* medium) override;
+    // At the first section's start marker, then the walker, then the built-in items.
+    void Initialize() override;
+    // The chicken gives way; otherwise only into an empty cell.
+    bool CanMoveTo(game::Coord newCoord, WorldObject* tile) override;
+    // A step the walker refused: strike what can be broken, bump the rest.
+    bool OnMoveTo(const engine::Vector3& direction, WorldObject* wo) override;
+    // Coins paid to the character go to the saved game and to the run's count; an enemy's coins are
+    // multiplied by a running kill combo.
+    void IncrementCoins(WorldObject* source, int coins) override;
+
+    // At a given place and cell (a character replacing another during play); with the zero position
+    // and Coord::None it is Initialize().
+    void Initialize(const engine::Vector3& position, game::Coord coord);
+
+    // The moves the input flags call.
+    void MoveLeft();
+    void MoveRight();
+    void MoveDown();
+    void MoveUp();
+    void MoveSide(engine::Vector3 direction);
+    // A side strike while falling without the parachute; true when it struck.
+    bool TryAirAttack(const engine::Vector3& direction);
+    engine::Routine HitRoutine(engine::Vector3 direction, engine::Ref<WorldObject> wo);
+    engine::Routine HitUpDownRoutine(engine::Vector3 direction, float delay);
+    // The strike itself; true when something was struck.
+    bool DistanceHit(const engine::Vector3& direction);
+    // Repairs the grid when a strike meets an entry that should not be there; false then.
+    bool CheckValidHit(game::Coord coord, WorldObject* wo);
+    // The character is down: out of the grid, input off, then the rest of the death.
+    engine::Routine DieRoutine(engine::Vector3 direction);
+
+    static void UpdateParticleEmission(const std::vector<engine::Ref<engine::ParticleSystem>>& systems,
+                                       bool emit, bool clear);
+    // Called by the character's animation events.
+    void PlayHitEffect();
+    void PlayDeathEffect();
+    void StopDeathEffect();
+
+    // A strike is under way.
+    bool Hitting() const { return hitting; }
+    WorldObject* HittingWo() const { return hittingWo.Get(); }
+    bool HasQueuedPress() const { return static_cast<bool>(queued); }
+    const engine::Vector3& LookDirection() const { return lookDirection; }
+    float SecondsSinceRunStart() const { return secondsSinceRunStart; }
+
+private:
+    bool AcceptsInput() const;
+    bool UnbreakableSoundReady() const;
+    // The walker companion, when there is one.
+    game::Walker* OwnWalker() const;
+    void PlayState(const char* state);
+
+    engine::Vector3 lookDirection;
+    game::Coord lastMoveCoord{0, 0, 0};
+    float lastMoveTime = 0;
+    std::function<void()> queued;
+    float queueTime = 0;
+    bool hitting = false;
+    engine::Ref<WorldObject> hittingWo;
+    float secondsSinceRunStart = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// What the character needs from the game around it besides the world's host: the noise of its
+// hits, the kill combo that multiplies enemy coins, the mission reports, the rest of its death and
+// its built-in items. The game object fills it in; until then a test puts one in the scene. Without
+// one (or with a hook unset) the character makes no noise, sees no combo, reports nothing and stays
+// down when it dies. Whether a run is under way and which chicken follows it are read from the
+// world's host (WorldHost::RunStarted, WorldHost::Chicken), so that the two never disagree.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "game/SceneSingleton.h"
+#include "player/MissionType.h"
+
+namespace game {
+
+class Digger;
+
+class DiggerHost : public SceneSingleton<DiggerHost> {
+public:
+    // Kills less than this many seconds of game time apart make a combo.
+    static constexpr float ComboWindow = 0.8f;
+
+    // Noise at a world position: wakes the chasing dragon and starts the run on the first hit.
+    std::function<void(const engine::Vector3& position)> MakeNoise;
+    // The running kill combo and the game time of the last kill.
+    std::function<int()> Combo;
+    std::function<float()> LastKilledTime;
+    // One countable gameplay event for the missions.
+    std::function<void(MissionType type)> UpdateProgress;
+    // The death routine once the character is down (slow motion, the continue offer, the end of the
+    // run). It clears Digger::WaitingSave once the player has answered.
+    std::function<void(Digger& digger, const engine::Vector3& direction)> ContinueDeath;
+    // Activates a built-in item of the character by name (unknown names are skipped).
+    std::function<void(Digger& digger, const std::string& item)> ActivateItem;
+    // Whether the player finished the tutorial. Unset: the saved game's flag.
+    std::function<bool()> TutorialComplete;
+
+    // The scene's host, or none; never throws.
+    static DiggerHost* Find() { return HasInstance() ? GetInstance() : nullptr; }
+};
+
+}  // namespace game

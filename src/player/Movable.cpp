@@ -1,0 +1,12 @@
+#include "player/Movable.h"
+
+#include "world/WorldObject.h"
+
+namespace game {
+
+void Movable::Initialize() {
+    Wo = GetComponent<WorldObject>();
+    initialized = true;
+}
+
+}  // namespace game
