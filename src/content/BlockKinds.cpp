@@ -1,16 +1,26 @@
 #include "content/BlockKinds.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/LegacyAnimation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Object.h"
 #include "game/Layer.h"
+#include "objects/BarsCube.h"
 #include "objects/Breakable.h"
 #include "objects/Coin.h"
+#include "objects/CrackedCube.h"
+#include "objects/Spike.h"
 #include "world/ObjectKinds.h"
 #include "world/WorldObject.h"
 
 namespace game {
 
 namespace {
+
+// Which grid behaviour a kind carries.
+enum class Behaviour { Plain, Coin, Cracked, Spike, Bars };
 
 struct BlockRecipe {
     const char* Name;
@@ -20,13 +30,13 @@ struct BlockRecipe {
     WorldObjectType Type;
     bool TriggerCollider;  // collected or felt on contact rather than standing in the way
     int Coins;
-    bool IsCoin;
+    Behaviour Kind;
 };
 
 template <typename T>
 engine::Object* BuildBlock(const BlockRecipe& recipe, engine::Object* parent) {
     engine::Object* o = engine::Object::Create(recipe.Name, parent);
-    o->SetLayer(recipe.IsCoin ? Layer::Coin() : Layer::Cube());
+    o->SetLayer(recipe.Kind == Behaviour::Coin ? Layer::Coin() : Layer::Cube());
     auto* box = o->AddComponent<engine::BoxCollider2D>();
     box->IsTrigger = recipe.TriggerCollider;
     auto* wo = o->AddComponent<T>();
@@ -38,27 +48,72 @@ engine::Object* BuildBlock(const BlockRecipe& recipe, engine::Object* parent) {
     return o;
 }
 
-engine::PrefabRef MakeBlock(const BlockRecipe& recipe) {
-    if (recipe.IsCoin) {
-        return engine::MakePrefab(
-            recipe.Name, [recipe](engine::Object* parent) { return BuildBlock<Coin>(recipe, parent); });
+// The cracked floor shakes, creaks and sheds dust while it gives way.
+engine::Object* BuildCracked(const BlockRecipe& recipe, engine::Object* parent) {
+    engine::Object* o = BuildBlock<CrackedCube>(recipe, parent);
+    auto* cracked = o->GetComponent<CrackedCube>();
+    engine::Object* audio = engine::Object::Create("CrackingAudio", o);
+    cracked->CrackingAudio = audio->AddComponent<engine::AudioSource>();
+    engine::Object* dust = engine::Object::Create("CrackingParticles", o);
+    auto* particles = dust->AddComponent<engine::ParticleSystem>();
+    particles->PlayOnAwake = false;
+    particles->Looping = false;
+    particles->Duration = 0.5f;
+    particles->EmissionEnabled = false;
+    particles->Bursts = {{0.0f, 12}};
+    cracked->CrackingParticles = particles;
+    auto shake = engine::AnimationClip::Builder("Shake")
+                     .Length(0.5f)
+                     // A wobble about the block's centre: the block stays in its cell.
+                     .Curve("", "rotation.z",
+                            engine::AnimationCurve{{0, 0}, {0.1f, 4}, {0.2f, -4}, {0.3f, 3}, {0.4f, -2}, {0.5f, 0}})
+                     .Done();
+    auto* animation = o->AddComponent<engine::LegacyAnimation>();
+    animation->AddClip(shake);
+    animation->PlayAutomatically = false;
+    return o;
+}
+
+// Bars show a ray of light on each side that has a tile within reach.
+engine::Object* BuildBars(const BlockRecipe& recipe, engine::Object* parent) {
+    engine::Object* o = BuildBlock<BarsCube>(recipe, parent);
+    auto* bars = o->GetComponent<BarsCube>();
+    const char* names[2] = {"RayLeft", "RayRight"};
+    for (int side = 0; side < 2; ++side) {
+        engine::Object* ray = engine::Object::Create(names[side], o);
+        ray->SetLocalPosition({side == 0 ? -0.5f : 0.5f, 0, 0});
+        ray->SetActive(false);
+        bars->LightRays[side] = ray;
     }
-    return engine::MakePrefab(
-        recipe.Name, [recipe](engine::Object* parent) { return BuildBlock<WorldObject>(recipe, parent); });
+    return o;
+}
+
+engine::PrefabRef MakeBlock(const BlockRecipe& recipe) {
+    return engine::MakePrefab(recipe.Name, [recipe](engine::Object* parent) -> engine::Object* {
+        switch (recipe.Kind) {
+            case Behaviour::Coin: return BuildBlock<Coin>(recipe, parent);
+            case Behaviour::Cracked: return BuildCracked(recipe, parent);
+            case Behaviour::Spike: return BuildBlock<Spike>(recipe, parent);
+            case Behaviour::Bars: return BuildBars(recipe, parent);
+            case Behaviour::Plain: break;
+        }
+        return BuildBlock<WorldObject>(recipe, parent);
+    });
 }
 
 }  // namespace
 
 void RegisterBlockKinds() {
     static const BlockRecipe recipes[] = {
-        {"Cube", BlockIds::Cube, true, true, WorldObjectType::Floor, false, 0, false},
-        {"UnbreakableCube", BlockIds::UnbreakableCube, false, true, WorldObjectType::None, false, 0, false},
-        {"SideWall", BlockIds::SideWall, false, true, WorldObjectType::None, false, 0, false},
-        {"CrackedCube", BlockIds::CrackedCube, true, true, WorldObjectType::CrackedFloor, false, 0, false},
-        {"PushCube", BlockIds::PushCube, true, true, WorldObjectType::None, false, 0, false},
-        {"CoinCube", BlockIds::CoinCube, true, false, WorldObjectType::Coin, true, 1, true},
-        {"GiftCube", BlockIds::GiftCube, true, true, WorldObjectType::None, false, 0, false},
-        {"Spike", BlockIds::Spike, true, false, WorldObjectType::Spike, true, 0, false},
+        {"Cube", BlockIds::Cube, true, true, WorldObjectType::Floor, false, 0, Behaviour::Plain},
+        {"UnbreakableCube", BlockIds::UnbreakableCube, false, true, WorldObjectType::None, false, 0, Behaviour::Plain},
+        {"SideWall", BlockIds::SideWall, false, true, WorldObjectType::None, false, 0, Behaviour::Plain},
+        {"CrackedCube", BlockIds::CrackedCube, true, true, WorldObjectType::CrackedFloor, false, 0, Behaviour::Cracked},
+        {"PushCube", BlockIds::PushCube, true, true, WorldObjectType::None, false, 0, Behaviour::Plain},
+        {"CoinCube", BlockIds::CoinCube, true, false, WorldObjectType::Coin, true, 1, Behaviour::Coin},
+        {"GiftCube", BlockIds::GiftCube, true, true, WorldObjectType::None, false, 0, Behaviour::Plain},
+        {"Spike", BlockIds::Spike, true, false, WorldObjectType::Spike, true, 0, Behaviour::Spike},
+        {"BarsCube", BlockIds::BarsCube, true, true, WorldObjectType::None, false, 0, Behaviour::Bars},
     };
     for (const BlockRecipe& recipe : recipes) {
         if (!ObjectKinds::Contains(recipe.Name)) ObjectKinds::Register(MakeBlock(recipe));

@@ -1,6 +1,6 @@
 #pragma once
 // The block kinds that section files name: "Cube", "UnbreakableCube", "SideWall", "CrackedCube",
-// "PushCube", "CoinCube", "GiftCube" and "Spike", built in code with their grid behaviour and colliders.
+// "PushCube", "CoinCube", "GiftCube", "Spike" and "BarsCube", built in code with their grid behaviour and colliders.
 // Their looks come with the block looks.
 
 #include <string_view>
@@ -23,6 +23,7 @@ inline constexpr std::string_view PushCube = "c2d4e6f8a0b1c3d5e7f9a1b3c5d7e9f0";
 inline constexpr std::string_view CoinCube = "5e8b1f3a7c9d2e4f6a8b0c1d3e5f7a9b";
 inline constexpr std::string_view GiftCube = "9d1c3b5a7e9f0a2b4c6d8e0f1a3b5c7d";
 inline constexpr std::string_view Spike = "e4f6a8b0c2d4e6f8a0b2c4d6e8f0a1b3";
+inline constexpr std::string_view BarsCube = "1b3d5f7a9c0e2a4c6e8a0c2e4a6c8e0a";
 }  // namespace BlockIds
 
 }  // namespace game

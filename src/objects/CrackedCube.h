@@ -5,6 +5,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
+#include "world/Recyclable.h"
 #include "world/WorldObject.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class ParticleSystem;
 
 namespace game {
 
-class CrackedCube : public WorldObject {
+class CrackedCube : public WorldObject, public Recyclable {
 public:
     // Game time from the first step onto the block to its break.
     float BreakDelay = 0.5f;
@@ -28,6 +29,8 @@ public:
     // removes the block.
     engine::Routine AutoBreakRoutine(engine::Ref<WorldObject> breaker);
     bool Breaking() const { return breaking; }
+    // A reused copy cracks afresh.
+    void OnRecycled() override { breaking = false; }
 
 private:
     bool breaking = false;

@@ -5,7 +5,10 @@
 #include "content/BlockKinds.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "objects/Breakable.h"
+#include "objects/BarsCube.h"
 #include "objects/Coin.h"
+#include "objects/CrackedCube.h"
+#include "objects/Spike.h"
 #include "support/EngineFixture.h"
 #include "world/ObjectKinds.h"
 #include "world/TileMap.h"
@@ -14,6 +17,19 @@
 namespace {
 
 class BlockKindsTest : public testsupport::EngineTest {};
+
+TEST_F(BlockKindsTest, SpecialKindsCarryTheirBehaviour) {
+    game::RegisterBlockKinds();
+    auto build = [](const char* name) { return game::ObjectKinds::Find(name)->Build(nullptr); };
+    auto* cracked = build("CrackedCube")->GetComponent<game::CrackedCube>();
+    ASSERT_NE(cracked, nullptr);
+    EXPECT_TRUE(cracked->CrackingAudio);
+    EXPECT_TRUE(cracked->CrackingParticles);
+    EXPECT_NE(build("Spike")->GetComponent<game::Spike>(), nullptr);
+    auto* bars = build("BarsCube")->GetComponent<game::BarsCube>();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_TRUE(bars->LightRays[0] && bars->LightRays[1]);
+}
 
 TEST_F(BlockKindsTest, EveryKindIsAGridObjectWithAnIdOfItsOwn) {
     game::RegisterBlockKinds();
@@ -25,6 +41,7 @@ TEST_F(BlockKindsTest, EveryKindIsAGridObjectWithAnIdOfItsOwn) {
         {"SideWall", false, true, false}, {"CrackedCube", true, true, false},
         {"PushCube", true, true, false},  {"CoinCube", true, false, true},
         {"GiftCube", true, true, false},  {"Spike", true, false, true},
+        {"BarsCube", true, true, false},
     };
     std::set<std::string> ids;
     for (const auto& c : cases) {
