@@ -128,6 +128,10 @@ WorldObject* TileMap::GetTile(const game::Coord& q) const {
     return nullptr;
 }
 
+// Sections are centred on x = 0, so a column keeps its place in the world when it crosses into a
+// section of another width only if its index moves by half the difference.
+static int ColumnShift(const TileMap& from, const TileMap& to) { return (to.Columns - from.Columns) / 2; }
+
 game::Coord TileMap::NormalizeCoord(const game::Coord& q) const {
     const TileMap* map = this;
     game::Coord c = q;
@@ -135,12 +139,12 @@ game::Coord TileMap::NormalizeCoord(const game::Coord& q) const {
         if (c.y < 0) {
             const TileMap* previous = map->PreviousMap.Get();
             if (!previous) return Coord::None;
-            c = {previous->Index, c.x, c.y + previous->Rows};
+            c = {previous->Index, c.x + ColumnShift(*map, *previous), c.y + previous->Rows};
             map = previous;
         } else if (c.y >= map->Rows) {
             const TileMap* next = map->NextMap.Get();
             if (!next) return Coord::None;
-            c = {next->Index, c.x, c.y - map->Rows};
+            c = {next->Index, c.x + ColumnShift(*map, *next), c.y - map->Rows};
             map = next;
         } else {
             return c.x >= 0 && c.x < map->Columns ? c : Coord::None;

@@ -74,6 +74,20 @@ TEST_F(TileMapTest, NormalizeExpressesTheCellInItsOwnSection) {
     EXPECT_EQ(s[2]->NormalizeCoord({5, 2, -11}), Coord::None);
 }
 
+TEST_F(TileMapTest, ACellKeepsItsPlaceInTheWorldAcrossSectionsOfOtherWidths) {
+    game::World::IndexSection = 0;
+    game::TileMap* wide = Place(MakeSection(9, 4));
+    game::TileMap* narrow = Place(MakeSection(5, 4));
+    for (auto* s : {wide, narrow}) s->Flippable = false;
+    // Both are centred on x = 0: column 4 of nine is column 2 of five.
+    EXPECT_EQ(wide->NormalizeCoord({0, 4, 4}), Coord(1, 2, 0));
+    EXPECT_EQ(narrow->NormalizeCoord({1, 2, -1}), Coord(0, 4, 3));
+    EXPECT_EQ(wide->NormalizeCoord({0, 0, 4}), Coord::None) << "no cell of the narrow section lies below";
+    engine::Vector3 above = world->GetPositionFromCoord({0, 4, 3});
+    engine::Vector3 below = world->GetPositionFromCoord(wide->NormalizeCoord({0, 4, 4}));
+    EXPECT_FLOAT_EQ(above.x, below.x);
+}
+
 TEST_F(TileMapTest, MatrixSkipsTriggersSwitchedOffObjectsAndCellsOutsideTheGrid) {
     game::TileMap* s = MakeSection(5, 4);
     game::WorldObject* trigger = Put(s, cube, 1, 1);
