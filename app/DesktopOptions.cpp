@@ -85,6 +85,14 @@ DesktopCommandLine DesktopOptionsParser::Parse(const std::vector<std::string>& a
             if (name == "--offline") o.Offline = true;
             continue;
         }
+        // A link that the desktop opens with the program ("quenlow://CODE"): kept as data for the
+        // promo-code handler, nothing else is read from it.
+        if (arg.rfind(DeepLinkScheme, 0) == 0) {
+            if (!o.DeepLink.empty()) return fail("only one link can be opened at a time");
+            if (arg.size() > MaximumDeepLink) return fail("the link is too long");
+            o.DeepLink = std::string(arg);
+            continue;
+        }
         if (!TakesValue(name)) return fail("unknown option " + Quote(arg));
         std::string_view value;
         if (joined) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -22,6 +23,7 @@ struct DesktopOptions {
     std::filesystem::path Screenshot;  // --screenshot FILE
     int Frames = 0;                    // --frames N; 0: until the player quits
     std::filesystem::path Script;      // --script FILE
+    std::string DeepLink;              // a "quenlow://..." link the program was opened with
 };
 
 struct DesktopCommandLine {
@@ -37,6 +39,8 @@ public:
     static constexpr int MinimumSide = 16;
     static constexpr int MaximumSide = 16384;
     static constexpr int MaximumFrames = 100000000;
+    static constexpr std::string_view DeepLinkScheme = "quenlow://";
+    static constexpr size_t MaximumDeepLink = 2048;
 
     // Reads the arguments after the program's name. Values follow their option ("--size 540x960")
     // or are joined to it ("--size=540x960").

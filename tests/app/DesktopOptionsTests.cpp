@@ -56,6 +56,13 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
     }
 }
 
+TEST(DesktopOptions, ALinkOpenedWithTheProgramIsKeptAsData) {
+    auto line = DesktopOptionsParser::Parse({"--windowed", "quenlow://SPRING-2027"});
+    ASSERT_TRUE(line.Ok()) << line.Error;
+    EXPECT_EQ(line.Options.DeepLink, "quenlow://SPRING-2027");
+    EXPECT_TRUE(line.Options.Windowed);
+}
+
 TEST(DesktopOptions, HelpAndVersionStopTheParse) {
     EXPECT_TRUE(DesktopOptionsParser::Parse({"--help"}).Help);
     EXPECT_TRUE(DesktopOptionsParser::Parse({"-h"}).Help);
@@ -87,6 +94,9 @@ TEST(DesktopOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--mute=yes"}, "--mute takes no value"},
         {{"--windowed", "--fullscreen"}, "cannot both be given"},
         {{"--screenshot", "out.png"}, "--screenshot needs --frames N"},
+        {{"quenlow://A", "quenlow://B"}, "only one link"},
+        {{"quenlow://" + std::string(3000, 'x')}, "too long"},
+        {{"http://example.com/x"}, "unknown option"},
     };
     for (const Case& c : cases) {
         auto line = DesktopOptionsParser::Parse(c.args);
