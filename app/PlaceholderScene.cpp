@@ -1,15 +1,38 @@
 #include "PlaceholderScene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Commands.h"
+#include "DesktopOptions.h"
+#include "content/BlockKinds.h"
+#include "content/CoinCube.h"
+#include "content/Palette.h"
+#include "content/Sounds.h"
+#include "content/looks/CharacterLooks.h"
+#include "content/looks/DragonLooks.h"
+#include "content/looks/ShaftBackground.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Object.h"
+#include "game/ProjectLayers.h"
+#include "objects/Breakable.h"
+#include "world/ObjectKinds.h"
+#include "world/TileMap.h"
+#include "world/TileParts.h"
+#include "world/WorldObject.h"
 
 namespace app {
 
@@ -71,21 +94,226 @@ void Build(engine::Scene&) {
     auto* look = marker->AddComponent<engine::SpriteRenderer>();
     look->AddShape(engine::Shape::Circle({0, 0}, size * 0.35f, PlaceholderScene::Marker));
     marker->AddComponent<MarkerMover>();
+}
 
-    engine::Object* title = engine::Object::Create("Title");
-    title->SetPosition({0, 3.5f, 0});
-    auto* text = title->AddComponent<engine::TextRenderer>();
-    text->SetText("Quenlow");
-    text->SetFontSize(14);
-    text->SetBold(true);
-    text->SetColor(PlaceholderScene::Title);
+// The gallery: a shaft seven cells wide holding every block kind, built on a grid of its own. Each
+// character of a row is a cell: '#' side wall, 'o' earth, 'X' stone, 'L'/'R' stone sticking out of
+// the left/right wall, 'c' cracked, 'p' push, 'g' gift, 'b' bars, '^' spike, '$' coin, 'G' earth
+// holding 25 coins (it glows), 'B' earth broken at the start (its burst), 'D'/'M'/'Q' the digger,
+// the miner and the robot.
+constexpr const char* GalleryRows[] = {
+    "#.....#", "#D.M.Q#", "#ooooo#", "#o$.$o#", "#o...o#", "#o^.^o#", "#oXBXo#", "#.....#", "#L...R#",
+    "#.....#", "#cc.pp#", "#cc.pp#", "#.g.G.#", "#ooooo#", "#oboXo#", "#ooooo#", "#ooooo#",
+};
+constexpr int GalleryHeight = static_cast<int>(std::size(GalleryRows));
+constexpr int GalleryWidth = 7;
+
+const char* KindOf(char c) {
+    switch (c) {
+        case '#':
+            return "SideWall";
+        case 'o':
+        case 'G':
+        case 'B':
+            return "Cube";
+        case 'X':
+        case 'L':
+        case 'R':
+            return "UnbreakableCube";
+        case 'c':
+            return "CrackedCube";
+        case 'p':
+            return "PushCube";
+        case 'g':
+            return "GiftCube";
+        case 'b':
+            return "BarsCube";
+        case '^':
+            return "Spike";
+        case '$':
+            return "CoinCube";
+        default:
+            return nullptr;
+    }
+}
+
+// Breaks the marked block a few frames in, so the screenshot catches its burst in flight.
+class GalleryBreaker : public engine::Component {
+public:
+    engine::Ref<game::Breakable> Target;
+    void OnTick() override {
+        if (++frames != 2) return;
+        if (game::Breakable* b = Target.Get()) b->Break(engine::Vector3::Down(), nullptr);
+    }
+
+private:
+    int frames = 0;
+};
+
+Vector3 CellCenter(int x, int y) {
+    return {static_cast<float>(x) - (GalleryWidth - 1) * 0.5f,
+            (GalleryHeight - 1) * 0.5f - static_cast<float>(y), 0};
+}
+
+void BuildGalleryScene(engine::Scene&) {
+    PlaceholderScene::BuildGallery();
 }
 
 }  // namespace
+
+void PlaceholderScene::BuildGallery() {
+    game::DefineProjectLayers();
+    game::RegisterSoundEffects();
+    game::RegisterBlockKinds();
+    game::RegisterCoinCube();
+
+    engine::Object* eye = engine::Object::Create("Main Camera");
+    eye->SetTag(engine::Camera::MainCameraTag);
+    eye->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(GalleryOrthographicSize);
+    camera->SetBackgroundColor(content::palette::ShaftDeep);
+    game::AddShaftBackground(nullptr, camera)->FallbackHalfWidth = GalleryWidth * 0.5f;
+
+    std::vector<game::WorldObject*> grid(static_cast<size_t>(GalleryWidth * GalleryHeight), nullptr);
+    auto at = [&](int x, int y) -> game::WorldObject* {
+        if (x < 0 || y < 0 || x >= GalleryWidth || y >= GalleryHeight) return nullptr;
+        return grid[static_cast<size_t>(y * GalleryWidth + x)];
+    };
+    engine::Object* tiles = engine::Object::Create("Tiles");
+    auto* breaker = tiles->AddComponent<GalleryBreaker>();
+    for (int y = 0; y < GalleryHeight; ++y) {
+        for (int x = 0; x < GalleryWidth; ++x) {
+            const char c = GalleryRows[y][x];
+            if (c == 'D' || c == 'M' || c == 'Q') {
+                engine::Object* who = engine::Object::Create("Character", tiles);
+                who->SetPosition(CellCenter(x, y));
+                const game::CharacterStyle& style = c == 'D'   ? game::CharacterStyles::Digger()
+                                                    : c == 'M' ? game::CharacterStyles::Miner()
+                                                               : game::CharacterStyles::Robot();
+                game::AddCharacterLooks(engine::Object::Create("Model", who), style);
+                continue;
+            }
+            const char* kind = KindOf(c);
+            engine::PrefabRef prefab = kind ? game::ObjectKinds::Find(kind) : nullptr;
+            if (!prefab) continue;
+            engine::Object* block = prefab->Build(tiles);
+            block->SetPosition(CellCenter(x, y));
+            auto* wo = block->GetComponent<game::WorldObject>();
+            if (!wo) continue;
+            wo->Coord = {-1, x, y};
+            wo->Outleft = c == 'L';
+            wo->Outright = c == 'R';
+            if (c == 'G') wo->Coins = 25;
+            if (c == 'B') breaker->Target = wo->Breakable.Get();
+            // The bars see tiles on both sides here.
+            if (engine::Object* model = block->Find("Model")) {
+                for (const char* ray : {"RayLeft", "RayRight", "LightRayLeft", "LightRayRight"}) {
+                    if (engine::Object* o = model->Find(ray)) o->SetActive(true);
+                }
+            }
+            grid[static_cast<size_t>(y * GalleryWidth + x)] = wo;
+        }
+    }
+    // Side masks as a section computes them: a side is drawn unless a block of the same kind covers
+    // it; a flag of the empty mask is cleared where the neighbour cell is empty.
+    for (int y = 0; y < GalleryHeight; ++y) {
+        for (int x = 0; x < GalleryWidth; ++x) {
+            game::WorldObject* wo = at(x, y);
+            if (!wo) continue;
+            game::WorldObject* around[4] = {at(x - 1, y), at(x + 1, y), at(x, y + 1), at(x, y - 1)};
+            constexpr game::TileSide flags[4] = {game::TileSide::Left, game::TileSide::Right,
+                                                 game::TileSide::Down, game::TileSide::Top};
+            game::TileSide sides = game::TileSide::All, empty = game::TileSide::All;
+            for (int i = 0; i < 4; ++i) {
+                if (!around[i])
+                    empty &= ~flags[i];
+                else if (game::TileMap::Matches(around[i]->TemplateId, wo->TemplateId))
+                    sides &= ~flags[i];
+            }
+            for (const auto& ref : wo->TileParts) {
+                if (game::TileParts* parts = ref.Get()) parts->UpdateSides(sides, empty);
+            }
+        }
+    }
+
+    engine::Object* dragon = engine::Object::Create("Dragon");
+    dragon->SetPosition(CellCenter(3, 8) + Vector3{0.2f, 0.3f, 0});
+    game::AddDragonLooks(dragon);
+}
 
 void PlaceholderScene::Install(engine::Engine& engine) {
     engine.Scenes().Register(SceneName, Build);
     engine.Scenes().LoadNow(SceneName);
 }
+
+namespace {
+
+// Ends the gallery after its last frame.
+class GalleryFrames : public engine::EngineSystem {
+public:
+    GalleryFrames(engine::Engine& e, long long frames) : engine(e), last(e.Clock().frameCount + frames) {}
+    void OnEndOfFrame() override {
+        if (engine.Clock().frameCount >= last && !engine.QuitRequested()) engine.RequestQuit(0);
+    }
+
+private:
+    engine::Engine& engine;
+    long long last;
+};
+
+// `quenlow gallery [options]`: the gallery in a window, or with --screenshot FILE --frames N drawn
+// offscreen on a fixed clock and saved, with the frames' draw times logged.
+int RunGallery(const std::vector<std::string>& args) {
+    const DesktopCommandLine line = DesktopOptionsParser::Parse(args);
+    if (!line.Ok()) {
+        std::fprintf(stderr, "quenlow gallery: %s\n", line.Error.c_str());
+        return 2;
+    }
+    const DesktopOptions& options = line.Options;
+    engine::SdlBackendOptions window;
+    window.Title = "Quenlow gallery";
+    window.Width = options.Width;
+    window.Height = options.Height;
+    window.Fullscreen = options.Fullscreen;
+    window.Mute = true;
+    window.Offscreen = !options.Screenshot.empty();
+    if (window.Offscreen) window.FixedStep = 1.0 / 60.0;
+    std::string error;
+    std::unique_ptr<engine::SdlBackend> created = engine::SdlBackend::Create(window, &error);
+    if (!created) {
+        std::fprintf(stderr, "quenlow gallery: %s\n", error.c_str());
+        return 1;
+    }
+    engine::SdlBackend* backend = created.get();
+    engine::Engine engine(std::move(created));
+    engine::RenderSystem::Install(engine);
+    engine::InputSystem::Install(engine);
+    engine::AudioSystem::Install(engine);
+    engine.Scenes().Register(PlaceholderScene::GallerySceneName, BuildGalleryScene);
+    engine.Scenes().LoadNow(PlaceholderScene::GallerySceneName);
+    if (options.Frames > 0) engine.AddSystem(std::make_unique<GalleryFrames>(engine, options.Frames));
+    int exitCode = engine.Run();
+    if (!options.Screenshot.empty() && !backend->SaveScreenshot(options.Screenshot, &error)) {
+        std::fprintf(stderr, "quenlow gallery: --screenshot: %s\n", error.c_str());
+        exitCode = 1;
+    }
+    if (options.Frames > 0) {
+        const engine::FrameTimeStats t = backend->DrawTimes();
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Frame draw time over %d frames: p50 %.3f ms, p99 %.3f ms, max %.3f ms", t.Frames,
+                      t.P50, t.P99, t.Max);
+        engine::Log::Info(text);
+    }
+    return exitCode;
+}
+
+const CommandRegistration galleryCommand{
+    "gallery",
+    "[--size WxH] [--screenshot FILE --frames N]: every block kind, character and look on one screen",
+    RunGallery};
+
+}  // namespace
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 // A stand-in scene until the game's own exists: a camera over a dark background, a row of coloured
 // blocks, the title, and a marker that the arrow keys (controller actions 0 to 3) move by a block.
+// The same file holds the gallery, `quenlow gallery`: a small shaft built from every block kind with
+// its edges, the three characters, the dragon and a break burst, for looking at the looks.
 
 #include "engine/core/Math.h"
 
@@ -13,6 +15,8 @@ namespace app {
 class PlaceholderScene {
 public:
     static constexpr const char* SceneName = "Placeholder";
+    static constexpr const char* GallerySceneName = "Gallery";
+    static constexpr float GalleryOrthographicSize = 8.5f;
     static constexpr engine::Color Background = engine::Color::Hex(0x141824);
     static constexpr engine::Color Blocks[] = {engine::Color::Hex(0xd9412e), engine::Color::Hex(0xf29a2e),
                                                engine::Color::Hex(0x4caf50), engine::Color::Hex(0x3b7dd8),
@@ -25,6 +29,8 @@ public:
 
     // Registers the scene and loads it now.
     static void Install(engine::Engine& engine);
+    // Builds the gallery into the scene being built.
+    static void BuildGallery();
 };
 
 }  // namespace app

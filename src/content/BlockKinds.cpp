@@ -1,5 +1,6 @@
 #include "content/BlockKinds.h"
 
+#include "content/looks/BlockLooks.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/anim/ParticleSystem.h"
@@ -88,16 +89,23 @@ engine::Object* BuildBars(const BlockRecipe& recipe, engine::Object* parent) {
     return o;
 }
 
+engine::Object* BuildKind(const BlockRecipe& recipe, engine::Object* parent) {
+    switch (recipe.Kind) {
+        case Behaviour::Coin: return BuildBlock<Coin>(recipe, parent);
+        case Behaviour::Cracked: return BuildCracked(recipe, parent);
+        case Behaviour::Spike: return BuildBlock<Spike>(recipe, parent);
+        case Behaviour::Bars: return BuildBars(recipe, parent);
+        case Behaviour::Plain: break;
+    }
+    return BuildBlock<WorldObject>(recipe, parent);
+}
+
+// The looks come last, so that they can dress what the behaviour made (rays, dust, sounds).
 engine::PrefabRef MakeBlock(const BlockRecipe& recipe) {
     return engine::MakePrefab(recipe.Name, [recipe](engine::Object* parent) -> engine::Object* {
-        switch (recipe.Kind) {
-            case Behaviour::Coin: return BuildBlock<Coin>(recipe, parent);
-            case Behaviour::Cracked: return BuildCracked(recipe, parent);
-            case Behaviour::Spike: return BuildBlock<Spike>(recipe, parent);
-            case Behaviour::Bars: return BuildBars(recipe, parent);
-            case Behaviour::Plain: break;
-        }
-        return BuildBlock<WorldObject>(recipe, parent);
+        engine::Object* o = BuildKind(recipe, parent);
+        AttachBlockLooks(*o, recipe.Name);
+        return o;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/looks/ParticleLook.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
@@ -37,6 +38,7 @@ engine::ParticleSystem* MakeBreakEffect(engine::Object& parent, const std::strin
         const float degrees = std::atan2(direction.y, direction.x) * engine::Mathf::Rad2Deg - 90.0f;
         o->SetLocalRotation(engine::Quaternion::Euler(0, 0, degrees));
     }
+    AddParticleLook(*particles);
     o->SetActive(false);
     return particles;
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The looks of the grid blocks, drawn from a few large shapes per block. Blocks that join their
+// neighbours of the same kind (earth, stone, the side walls, cracked, push and gift blocks) are built
+// from TileParts pieces: a middle piece (one of a few variants), an edge piece for every open side,
+// seams on some covered sides and, on a few blocks, ornaments (pebbles, moss, roots). Everything of a
+// look sits under the block's child "Model", which a break hides.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "content/BreakEffects.h"
+
+namespace engine {
+class Object;
+class Renderer;
+}  // namespace engine
+
+namespace game {
+
+class Breakable;
+
+struct BlockLook {
+    // What a break hides.
+    engine::Object* Model = nullptr;
+    // What flashes at a break.
+    std::vector<engine::Renderer*> Surfaces;
+    // The glow of a block full of coins (see CoinGlow), when the kind has one.
+    engine::Object* Glow = nullptr;
+    // The bars block's light rays: [0] left, [1] right (switched off until the block decides).
+    std::array<engine::Object*, 2> Rays{};
+};
+
+// The look of each kind, added to a block that already carries its WorldObject (the side-drawing
+// pieces are handed to it). Kinds: "Cube", "UnbreakableCube", "SideWall", "CrackedCube", "PushCube",
+// "GiftCube", "BarsCube", "Spike", "CoinCube".
+BlockLook AddCubeLooks(engine::Object& block);
+BlockLook AddUnbreakableLooks(engine::Object& block);
+BlockLook AddSideWallLooks(engine::Object& block);
+// Also the cracking clip: a legacy animation on the block that shakes the model.
+BlockLook AddCrackedCubeLooks(engine::Object& block);
+BlockLook AddPushCubeLooks(engine::Object& block);
+BlockLook AddGiftCubeLooks(engine::Object& block);
+BlockLook AddBarsCubeLooks(engine::Object& block);
+BlockLook AddSpikeLooks(engine::Object& block);
+BlockLook AddCoinLooks(engine::Object& coin);
+// By kind name; a name without a look gets an empty BlockLook (no Model).
+BlockLook AddBlockLooks(engine::Object& block, std::string_view kind);
+
+// The colours of each kind's break burst.
+BreakEffectStyle BreakStyleOf(std::string_view kind);
+
+// The look, its break and its break sound on a block: the look by kind, and when the block has a
+// Breakable, the model hidden and the surfaces flashed at a break, the burst in the kind's colours
+// (following the blow) and the kind's break sound. Returns the look.
+BlockLook AttachBlockLooks(engine::Object& block, std::string_view kind);
+
+}  // namespace game
