@@ -4,11 +4,13 @@
 #include "engine/core/TypeName.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "objects/Breakable.h"
 #include "player/Projectile.h"
 #include "player/Walker.h"
 #include "world/TileMap.h"
 #include "world/World.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -102,6 +104,18 @@ void WorldObject::EnableWithComponents() {
     SetEnabled(true);
     if (game::Walker* walker = Walker.Get()) walker->SetEnabled(true);
     if (game::Projectile* projectile = Projectile.Get()) projectile->SetEnabled(true);
+}
+
+bool WorldObject::OnScreen() const {
+    constexpr float margin = 0.4f;
+    const WorldHost* host = WorldHost::Find();
+    const engine::Camera* camera = host ? host->GameCamera.Get() : nullptr;
+    if (!camera) return true;
+    const float depth = -camera->Owner().Position().z;
+    const float bottom = camera->ViewportToWorldPoint({0.5f, 0, depth}).y;
+    const float top = camera->ViewportToWorldPoint({0.5f, 1, depth}).y;
+    const float y = Owner().Position().y;
+    return y > bottom - margin && y < top + margin;
 }
 
 engine::BoxCollider2D* WorldObject::GetCollider() const {

@@ -79,6 +79,9 @@ public:
 
     // Has a Breakable, and it is broken.
     bool Broken() const;
+    // The object's height lies within the game camera's view, give or take 0.4 units; true while
+    // there is no game camera.
+    bool OnScreen() const;
     // This component and the mover and projectile companions, off and on again.
     void DisableWithComponents();
     void EnableWithComponents();

@@ -1,0 +1,49 @@
+#include "content/LevelCompleteTrigger.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/scene/Object.h"
+#include "game/CameraTarget.h"
+#include "game/Game.h"
+#include "player/Digger.h"
+#include "world/SectionTemplateLoader.h"
+#include "world/TileMap.h"
+
+namespace game {
+
+namespace {
+
+// The character's body is a 3D one (coins feel it), so an area needs a 3D box to feel the character.
+void AddBodyBox(engine::Object& area) {
+    const auto* flat = area.GetComponent<engine::BoxCollider2D>();
+    auto* box = area.AddComponent<engine::BoxCollider>();
+    box->IsTrigger = true;
+    if (flat) box->Size = {flat->Size.x, flat->Size.y, 1};
+}
+
+}  // namespace
+
+void LevelCompleteTrigger::OnContactBegan(engine::Collider& other) {
+    if (fired || !Game::HasInstance()) return;
+    Game& game = Game::Instance();
+    const Digger* player = game.Player.Get();
+    if (!player || &other.Owner() != &player->Owner()) return;
+    const TileMap* section = Owner().GetComponentInParent<TileMap>(true);
+    if (section && section->Index == 0) return;
+    fired = true;
+    game.OnLevelComplete();
+}
+
+void RegisterSectionTriggers() {
+    SectionTemplateLoader::RegisterTrigger(LevelCompleteTrigger::TriggerName, [](engine::Object& area) {
+        AddBodyBox(area);
+        area.AddComponent<LevelCompleteTrigger>();
+    });
+    SectionTemplateLoader::RegisterTrigger("CameraFrame", [](engine::Object& area) {
+        AddBodyBox(area);
+        auto* target = area.AddComponent<CameraTarget>();
+        target->Frame = area.GetComponent<engine::BoxCollider2D>();
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,200 @@
+#pragma once
+// The game object: the one scene component that starts the game, loads it behind the splash (the
+// character's own scene, a fresh chasing dragon, the world), pans or snaps the follow camera, starts
+// and restarts runs, and holds what every other part reaches through Game::Instance(): the
+// character, the dragon, the camera, the mixer, the item definitions, the chicken and the counters
+// of the level. One class over several files by concern:
+//   Game.cpp      creation, the start step, the per-frame step, application pause, the fronts
+//   GameLoad.cpp  loading the game and the character, the dragon, restarting, the intro cutscene
+//   GameRun.cpp   runs, noise, kills and combos, level completion, items, the chicken, buttons
+//
+// The world, the coins and the character reach the game through their hosts (WorldHost and
+// DiggerHost); ConnectHosts fills them in, and the game keeps them in step with its own state.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Ref.h"
+#include "game/GameFades.h"
+#include "game/GameHooks.h"
+#include "game/Noise.h"
+#include "game/SceneSingleton.h"
+
+namespace engine {
+class Object;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class Character;
+class Chicken;
+class Digger;
+class DiggerHost;
+class Dragon;
+class Enemy;
+class GameCamera;
+class GuiView;
+class ItemDef;
+class LightsPostProcessor;
+class WorldCustomizer;
+class WorldHost;
+
+class Game : public SceneSingleton<Game>, public GameFades {
+public:
+    // Scene name of a character: this prefix and the character's name.
+    static constexpr const char* CharacterScenePrefix = "Character";
+    // Kills closer than this in game time make a combo.
+    static constexpr float ComboTime = 0.8f;
+
+    // The playable character, bound by LoadCharacter from the character's scene.
+    engine::Ref<Digger> Player;
+    // The chasing dragon of the current load; replaced on every load.
+    engine::Ref<Dragon> Ghost;
+    engine::PrefabRef GhostTemplate;
+    engine::Ref<game::GameCamera> GameCamera;
+    // (The mixer, AudioMixer, comes with GameFades.)
+    // Copied onto burning objects by the breaking code.
+    engine::PrefabRef ObjectOnFireParticles;
+    engine::Event<const Noise&> OnNoise;
+    // Environment variants; the start step switches one of them on.
+    std::vector<engine::Ref<engine::Object>> Environment;
+    // The day cycle and the light map; none until they exist.
+    engine::Ref<WorldCustomizer> CurrentCustomizer;
+    engine::Ref<game::LightsPostProcessor> LightsPostProcessor;
+    // Every power-up item definition, found by object name.
+    std::vector<engine::Ref<ItemDef>> Items;
+    int LevelKillCount = 0;
+    engine::PrefabRef ChickenTemplate;
+    engine::Ref<game::Chicken> Chicken;
+    bool LowPerformance = false;
+    // The full-screen views; empty until the GUI is ready.
+    std::vector<engine::Ref<GuiView>> FullscreenViews;
+    int Combo = 0;
+    // Continue offers made: 0 at launch, 1 after every restart.
+    int CountDied = 0;
+
+    // What other parts of the game plug in (see GameHooks).
+    GameHooks Hooks;
+
+    // Counters of the level that the world and the coins write; they live on the world's host.
+    int& EnemiesLeftAliveInLevel();
+    int& CoinsGrabbed();
+    // Set by the world every 150 m, consumed by the store block.
+    bool& CanShowAdCube();
+
+    // The game object's own part of being loaded, and the world's.
+    bool Ready() const;
+    // A run is under way: from the first StartRunDefault of a load until the next restart.
+    bool RunStarted() const { return runStarted; }
+    float LastKilledTime() const { return lastKilledTime; }
+    // A restart is under way (a second Restart is ignored then).
+    bool Restarting() const;
+    // The load under way, if any.
+    const engine::RoutineHandle& LoadRoutine() const { return loadRoutine; }
+
+    // Fills in the hosts through which the world, the coins and the character reach the game.
+    void ConnectHosts(WorldHost* world, DiggerHost* digger);
+    WorldHost* Host() const;
+
+    // Lifecycle.
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnStarted() override;
+    void OnTick() override;
+    void OnAppPaused(bool paused) override;
+    void OnAppFocus(bool focused) override;
+
+    // Loading (GameLoad.cpp).
+    engine::Routine LoadGame();
+    // Binds Player from the scene of the saved character (or the default one).
+    engine::Routine LoadCharacter();
+    // The character screens' choice: saved, then a restart brings it in.
+    void LoadCharacter(std::string name);
+    void Restart();
+    engine::Routine RestartRoutine();
+    // Makes the current character one the player owns: the current, else the previous, else the default.
+    void FixCurrentCharacter();
+    // False when name is already the current character; otherwise the current becomes the previous.
+    bool SaveCharacter(const std::string& name);
+    void LoadDragon();
+    void EnableRandomEnvironment();
+    // Some full-screen view is up, past its intro (the camera stops drawing then).
+    bool FullscreenView() const;
+    // Some full-screen view is up or coming up.
+    bool FullscreenViewOrTransition() const;
+    engine::Routine IntroCutscene();
+    // The cutscene frame's skip: the intro cutscene stops at its next frame.
+    void SkipIntroCutscene();
+
+    // Runs (GameRun.cpp).
+    void StartRunDefault();
+    void MakeNoise(Noise noise);
+    void DiggerKilledEnemy(Enemy* enemy);
+    // Credits the level's missions and saves the character's progress; reached from the level-end
+    // trigger of each connection section.
+    void OnLevelComplete();
+    // None, silently, for an empty name; none with an error for an unknown one.
+    ItemDef* GetItem(const std::string& itemName) const;
+    void ActivateChicken();
+    void ShowInGameButtons();
+    void HideInGameButtons();
+
+    // Advertising and rate-us fronts.
+    bool CanShowAd() const;
+    void ShowAdRoutine(std::function<void()> onSuccess, std::function<void()> onFail);
+    void ShowAd(std::function<void()> onSuccess, std::function<void()> onFail);
+    bool NeverScheduledRateUs() const;
+    void ScheduleRateUs(engine::TimeSpan timeSpan);
+
+    // Daily counters (0 once the daily window has expired).
+    int CountWatchedAd() const;
+    void SetCountWatchedAd(int value);
+    int CountFireflies() const;
+    void SetCountFireflies(int value);
+    int CountMeters() const;
+    void SetCountMeters(int value);
+
+    // A character the player may be offered at random; none when no character qualifies.
+    const Character* ChooseRandomCharacter();
+
+    // The log listener: present for the platform's crash reporting, it does nothing.
+    void HandleLog(const std::string& condition, const std::string& stackTrace, engine::LogLevel type) {}
+
+private:
+    void SetRunStarted(bool value);
+    void BindPlayer(Digger* digger);
+    void ReportProgress(MissionType type) const;
+    // Steps 1-2 of the character's progress saving: bombs and item flags (mission progress joins
+    // with the missions).
+    void SavePlayerProgress();
+    bool NoInternetOrBanned() const;
+    engine::Scene* LoadedCharacterScene() const;
+
+    bool ready = false;
+    bool runStarted = false;
+    float lastKilledTime = 0;
+    bool lastVisibleFullscreenView = false;
+    bool introSkipped = false;
+    std::vector<const Character*> choosableCharacters;
+    engine::Ref<WorldHost> host;
+    engine::Ref<DiggerHost> diggerHost;
+    engine::ListenerId logListener = 0;
+    engine::RoutineHandle loadRoutine;
+    engine::RoutineHandle restartRoutine;
+    // The scene that holds the bound character.
+    engine::Scene* characterScene = nullptr;
+    // Stand-ins for the world host's counters when there is none.
+    int enemiesLeftAlive = 0;
+    int coinsGrabbed = 0;
+    bool canShowAdCube = false;
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// The services and managers that the game object calls but that belong to other parts of the game
+// (missions, daily tasks, gifts, purchases, game services, advertising, the internet check, the
+// rate-us prompt). Each part plugs its operation in when it exists; an unset hook does nothing and
+// an unset question answers as written beside it.
+
+#include <functional>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "player/MissionType.h"
+
+namespace game {
+
+class WorldObject;
+
+struct GameHooks {
+    // Start step.
+    std::function<void()> InitializePurchasing;
+    std::function<void()> InitializeGameServices;
+    std::function<void()> InitializeAds;
+
+    // Unset: the internet is reachable.
+    std::function<bool()> NoInternet;
+
+    // Missions: one countable event; the level check of a restart; the progress of the current set
+    // (zeroed by a new run).
+    std::function<void(MissionType type)> UpdateProgress;
+    std::function<void()> CheckLevelUpdate;
+    std::function<void(int mission, int progress)> SetMissionProgress;
+    // A break by the player's character, with the direction of the blow.
+    std::function<void(WorldObject& broken, const engine::Vector3& direction)> NotifyBreak;
+
+    // Daily tasks and gifts.
+    std::function<void()> ResetDailyTasks;
+    std::function<void()> RefreshGifts;
+    // Unset: the gift was scheduled before (nothing is scheduled).
+    std::function<bool()> GiftNeverScheduled;
+    std::function<void(engine::TimeSpan delay)> ScheduleGift;
+
+    // The rate-us prompt at a level's end. Unset: it never shows.
+    std::function<bool()> RateUsShouldShow;
+    std::function<engine::Routine()> RateUsShowRoutine;
+};
+
+}  // namespace game
