@@ -1,11 +1,19 @@
 #pragma once
-// The notice that game services are off.
-// The screen's own behaviour comes with the screen; the GUI needs only what a view has.
+// The notice that the game services are not available, with a button back.
 
+#include "ui/GuiButton.h"
 #include "ui/GuiView.h"
 
 namespace game {
 
-class GameCenterDisabledView : public GuiView {};
+class GameCenterDisabledView : public GuiView {
+public:
+    engine::Ref<GuiButton> BackButton;
+
+    void OnStarted() override;
+    void ShowAnimated() override;
+    bool HandlesMenuButton() override { return Visible(); }
+    bool OnMenuButton() override;
+};
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "PlaceholderScene.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -150,34 +149,20 @@ TEST_F(DesktopProgramTest, WithoutADisplayItSaysSoAndExitsWithOne) {
     EXPECT_NE(o.err.find("quenlow: cannot open a display"), std::string::npos) << o.err;
 }
 
-TEST_F(DesktopProgramTest, ScreenshotShowsThePlaceholderAndQuittingSaves) {
-    using app::PlaceholderScene;
+TEST_F(DesktopProgramTest, ScreenshotShowsTheGameAndQuittingSaves) {
     Outcome o = RunProgram(dir.Path(), {"--size", "360x640", "--frames", "10", "--screenshot", "shot.png"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     Picture shot = Load(dir.Path() / "shot.png");
     ASSERT_EQ(shot.width, 360);
     ASSERT_EQ(shot.height, 640);
-
-    // 40 pixels to a unit: each block shows most of its 64 x 64 pixels in its own colour.
-    std::vector<double> columns;
-    for (const Color& block : PlaceholderScene::Blocks) {
-        Patch p = Find(shot, block);
-        EXPECT_GT(p.count, 2500);
-        columns.push_back(p.x);
-    }
-    EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
-    EXPECT_TRUE(Near(shot.At(2, 2), PlaceholderScene::Background));
-    EXPECT_TRUE(Near(shot.At(357, 637), PlaceholderScene::Background));
-    // The title's letters, in the upper half.
-    Patch title = Find(shot, PlaceholderScene::Title);
-    EXPECT_GT(title.count, 300);
-    EXPECT_LT(title.y, 320);
-    Patch marker = Find(shot, PlaceholderScene::Marker);
-    EXPECT_NEAR(marker.x, 180, 3);
+    // Something was drawn over the cover: the picture is not one flat colour.
+    Patch corner = Find(shot, shot.At(0, 0));
+    EXPECT_LT(corner.count, 360 * 640 * 98 / 100);
 
     // No sound card under the dummy driver: one warning, and the game ran on.
     EXPECT_EQ(Count(o.err, "[warning]"), 1) << o.err;
     EXPECT_EQ(Count(o.err, "the game runs silent"), 1) << o.err;
+    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
     EXPECT_NE(o.err.find("Frame draw time over 10 frames"), std::string::npos);
     // Ending the run saved the preferences where the environment said.
     EXPECT_TRUE(fs::exists(dir.Path() / "user" / "preferences.json"));
@@ -189,17 +174,6 @@ TEST_F(DesktopProgramTest, ScreenshotShowsThePlaceholderAndQuittingSaves) {
     EXPECT_EQ(big.width, 540);
     EXPECT_EQ(big.height, 960);
     EXPECT_TRUE(fs::exists(dir.Path() / "elsewhere" / "preferences.json"));
-}
-
-TEST_F(DesktopProgramTest, RecordedInputMovesTheMarker) {
-    using app::PlaceholderScene;
-    std::ofstream(dir.Path() / "right.txt") << "# two steps right\n2 action 1\n5 action 1\n";
-    Outcome o = RunProgram(dir.Path(), {"--size", "360x640", "--frames", "10", "--screenshot", "moved.png",
-                                        "--script", "right.txt"});
-    ASSERT_EQ(o.exitCode, 0) << o.err;
-    Patch marker = Find(Load(dir.Path() / "moved.png"), PlaceholderScene::Marker);
-    ASSERT_GT(marker.count, 100);
-    EXPECT_NEAR(marker.x, 180 + 2 * PlaceholderScene::BlockStep * 40, 3);
 }
 
 }  // namespace

@@ -1,7 +1,32 @@
 #include "content/screens/Screens.h"
 
+#include "content/screens/ScreenBuilders.h"
+#include "engine/anim/Timeline.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "ui/GuiViews.h"
 namespace game {
 
-void BuildScreens(engine::Object* guiRoot) { (void)guiRoot; }
+namespace screens {
+
+void StartHidden(engine::Object* view) {
+    for (engine::Object* child : view->Children()) {
+        if (!child->GetComponent<engine::Timeline>()) child->SetActive(false);
+    }
+}
+
+}  // namespace screens
+
+void BuildScreens(engine::Object* guiRoot) {
+    GuiViews* views = guiRoot ? guiRoot->GetComponent<GuiViews>() : nullptr;
+    if (!views) {
+        engine::Log::Error("The screens need the GUI root with its screen registry");
+        return;
+    }
+    // In drawing order where depths are equal: the run's screens under the menus, the covers last.
+    screens::BuildInRunScreens(guiRoot, *views);
+    screens::BuildMenuScreens(guiRoot, *views);
+    screens::BuildSystemScreens(guiRoot, *views);
+}
 
 }  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The builders of the screens, by group; BuildScreens calls them in order under the GUI root and
+// enters each screen in the registry. Screens start hidden (their parts off), the splash excepted.
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+class GuiViews;
+}
+
+namespace game::screens {
+
+// The head-up display, the combo pop-up, the bomb panel, the item pop-up, the store card, the pause
+// button and the pause menu.
+void BuildInRunScreens(engine::Object* guiRoot, GuiViews& views);
+// The title screen and the settings.
+void BuildMenuScreens(engine::Object* guiRoot, GuiViews& views);
+// The confirmations, the game-services notice, the loading spinner and the splash cover.
+void BuildSystemScreens(engine::Object* guiRoot, GuiViews& views);
+
+// Switches off every part of a view that is not one of its timelines, so it starts hidden.
+void StartHidden(engine::Object* view);
+
+}  // namespace game::screens

@@ -1,0 +1,212 @@
+#include "content/screens/ScreenKit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/DontLocalize.h"
+#include "ui/Localize.h"
+
+namespace game::screens {
+
+namespace {
+
+// How deep a pressed button sinks and how much darker its face gets.
+constexpr float PressedScale = 0.95f;
+constexpr Color PressedTint{0.8f, 0.8f, 0.8f, 1};
+constexpr float PressSeconds = 0.06f;
+// The lip under a button's face.
+constexpr float LipDrop = 0.07f;
+
+void StyleText(engine::TextRenderer& text, const TextStyle& style) {
+    text.SetFontSize(style.Size);
+    text.SetColor(style.Colour);
+    text.SetBold(style.Bold);
+    text.SetAnchor(style.Anchor);
+    const int column = static_cast<int>(style.Anchor) % 3;
+    text.SetAlignment(column == 0   ? engine::TextAlignment::Left
+                      : column == 2 ? engine::TextAlignment::Right
+                                    : engine::TextAlignment::Center);
+    text.SetWordWrap(style.Wrap);
+    if (style.Box.x > 0 || style.Box.y > 0) {
+        text.SetBoxSize(style.Box);
+        // Long translations shrink rather than spill out of their place.
+        text.SetAutoSize(true);
+        text.SetFontSizeMax(style.Size);
+        text.SetFontSizeMin(style.Size * 0.5f);
+    }
+}
+
+void AddPressLook(GuiButton& button, const std::string& facePath) {
+    button.PressedScale = PressedScale;
+    engine::Timeline* down = AddSequence(&button.Owner(), "Down", PressSeconds);
+    engine::Timeline::Builder(*down).Colour(facePath, {{0, Color::White()}, {PressSeconds, PressedTint}});
+}
+
+}  // namespace
+
+Color Shade(const Color& c, float factor) {
+    auto channel = [factor](float v) { return std::clamp(v * factor, 0.0f, 1.0f); };
+    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
+Color FaceColour(ButtonStyle style) {
+    switch (style) {
+        case ButtonStyle::Primary:
+            return palette::Button;
+        case ButtonStyle::Secondary:
+            return palette::ButtonAlt;
+        case ButtonStyle::Danger:
+            return palette::ButtonWarn;
+        case ButtonStyle::Quiet:
+            return palette::PanelEdge;
+    }
+    return palette::Button;
+}
+
+int GuiLayer() {
+    return engine::Layers::NameToLayer("Gui");
+}
+
+Object* Make(const std::string& name, Object* parent, Vector2 at, float z) {
+    Object* o = Object::Create(name, parent);
+    o->SetLayer(GuiLayer());
+    o->SetLocalPosition({at.x, at.y, z});
+    return o;
+}
+
+void AddBounds(Object* view, HorizontalAlignment horizontal, VerticalAlignment vertical) {
+    Object* frame = Make("Bounds", view);
+    frame->SetLocalScale({FrameWidth, FrameHeight, 1});
+    auto* box = frame->AddComponent<BoundingBox>();
+    box->Alignment = horizontal;
+    box->VerticalAlignment = vertical;
+}
+
+engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 at, std::vector<Shape> shapes) {
+    Object* o = Make(name, parent, at);
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    sprite->SetShapes(std::move(shapes));
+    return sprite;
+}
+
+engine::SpriteRenderer* Panel(Object* parent, const std::string& name, Vector2 at, Vector2 size, const Color& fill,
+                              float radius) {
+    return Sprite(parent, name, at,
+                  {Shape::RoundedRect({0, 0}, size, radius, fill).WithOutline(palette::PanelEdge, 0.035f)});
+}
+
+LocalizedText* Label(Object* parent, const std::string& name, Vector2 at, const TextStyle& style,
+                     const std::string& term) {
+    Object* o = Make(name, parent, at);
+    auto* text = o->AddComponent<LocalizedText>();
+    StyleText(*text, style);
+    o->AddComponent<Localize>()->SetTerm(term);
+    return text;
+}
+
+engine::TextRenderer* Caption(Object* parent, const std::string& name, Vector2 at, const TextStyle& style,
+                              const std::string& text) {
+    Object* o = Make(name, parent, at);
+    auto* caption = o->AddComponent<engine::TextRenderer>();
+    StyleText(*caption, style);
+    caption->SetText(text);
+    o->AddComponent<DontLocalize>();
+    return caption;
+}
+
+LocalizedText* Value(Object* parent, const std::string& name, Vector2 at, const TextStyle& style,
+                     const std::string& text) {
+    Object* o = Make(name, parent, at);
+    auto* value = o->AddComponent<LocalizedText>();
+    StyleText(*value, style);
+    value->engine::TextRenderer::SetText(text);
+    o->AddComponent<DontLocalize>();
+    return value;
+}
+
+void AddTouchArea(Object* o, Vector2 size) {
+    auto* box = o->AddComponent<engine::BoxCollider2D>();
+    box->Size = size;
+}
+
+void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term, float textSize) {
+    Object* o = &button.Owner();
+    const Color face = FaceColour(style);
+    const float radius = std::min(size.x, size.y) * 0.3f;
+    Sprite(o, "Face", {},
+           {Shape::RoundedRect({0, -LipDrop}, size, radius, Shade(face, 0.62f)),
+            Shape::RoundedRect({0, 0}, size, radius, face)});
+    TextStyle labelStyle;
+    labelStyle.Size = textSize;
+    labelStyle.Bold = true;
+    labelStyle.Box = {size.x - 0.24f, size.y - 0.1f};
+    Label(o, "Label", {0, 0.01f}, labelStyle, term);
+    AddTouchArea(o, {size.x, size.y + LipDrop});
+    AddPressLook(button, "../Face");
+}
+
+void DressIconButton(GuiButton& button, float diameter, const Color& fill, std::vector<Shape> icon) {
+    Object* o = &button.Owner();
+    std::vector<Shape> shapes{Shape::Circle({0, -LipDrop * 0.8f}, diameter / 2, Shade(fill, 0.62f)),
+                              Shape::Circle({0, 0}, diameter / 2, fill)};
+    for (Shape& s : icon)
+        shapes.push_back(std::move(s));
+    Sprite(o, "Face", {}, std::move(shapes));
+    AddTouchArea(o, {diameter, diameter});
+    AddPressLook(button, "../Face");
+}
+
+engine::SpriteRenderer* AddBlocker(Object* view, const Color& colour) {
+    Object* o = Make("Shade", view);
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    sprite->AddShape(Shape::Rect({0, 0}, {CoverSize, CoverSize}, colour));
+    AddTouchArea(o, {CoverSize, CoverSize});
+    o->AddComponent<GuiView>();
+    return sprite;
+}
+
+engine::Timeline* AddSequence(Object* view, const std::string& name, float seconds) {
+    Object* o = Make(name + "Sequence", view);
+    auto* timeline = o->AddComponent<engine::Timeline>();
+    engine::Timeline::Builder(*timeline).Duration(seconds);
+    return timeline;
+}
+
+engine::AnimationCurve EaseOut(float t0, float v0, float t1, float v1) {
+    const float slope = t1 > t0 ? 2 * (v1 - v0) / (t1 - t0) : 0;
+    return engine::AnimationCurve{{t0, v0, slope, slope}, {t1, v1, 0, 0}};
+}
+
+engine::AnimationCurve EaseIn(float t0, float v0, float t1, float v1) {
+    const float slope = t1 > t0 ? 2 * (v1 - v0) / (t1 - t0) : 0;
+    return engine::AnimationCurve{{t0, v0, 0, 0}, {t1, v1, slope, slope}};
+}
+
+engine::AnimationCurve Pop(float t0, float v0, float t1, float v1, float overshoot) {
+    const float peakTime = t0 + (t1 - t0) * 0.65f;
+    const float peak = v1 + (v1 - v0) * overshoot;
+    const float slope = peakTime > t0 ? 2 * (peak - v0) / (peakTime - t0) : 0;
+    return engine::AnimationCurve{{t0, v0, slope, slope}, {peakTime, peak, 0, 0}, {t1, v1, 0, 0}};
+}
+
+void MoveY(engine::Timeline::Builder& b, const std::string& path, engine::AnimationCurve curve) {
+    b.Curve(path, "position.y", std::move(curve));
+}
+
+void MoveX(engine::Timeline::Builder& b, const std::string& path, engine::AnimationCurve curve) {
+    b.Curve(path, "position.x", std::move(curve));
+}
+
+void ScaleXY(engine::Timeline::Builder& b, const std::string& path, const engine::AnimationCurve& curve) {
+    b.Curve(path, "scale.x", curve);
+    b.Curve(path, "scale.y", curve);
+}
+
+void Fade(engine::Timeline::Builder& b, const std::string& path, engine::AnimationCurve curve) {
+    b.Alpha(path, std::move(curve));
+}
+
+}  // namespace game::screens

@@ -1,0 +1,141 @@
+// The confirmations, the game-services notice, the loading spinner and the splash cover.
+
+#include <initializer_list>
+#include <string>
+
+#include "content/screens/ScreenBuilders.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/ConfirmExitView.h"
+#include "ui/ConfirmResetView.h"
+#include "ui/GameCenterDisabledView.h"
+#include "ui/GuiViews.h"
+#include "ui/LoadingView.h"
+#include "ui/Splash.h"
+
+namespace game::screens {
+
+namespace {
+
+using engine::TextAnchor;
+using engine::Timeline;
+
+constexpr float DialogY = 0.2f;
+
+// A small dialog: a panel with a title, a line of text and its buttons (added by the caller to the
+// returned panel), springing up over a shade.
+Object* AddDialog(Object* view, const std::string& title, const std::string& text) {
+    AddBlocker(view);
+    Object* panel = Make("Panel", view, {0, DialogY});
+    Panel(panel, "Back", {}, {4.5f, 3.2f}, SolidPanel, 0.3f);
+    Label(panel, "Title", {0, 0.92f}, {5, palette::Text, true, TextAnchor::MiddleCenter, {4.1f, 0.7f}}, title);
+    Label(panel, "Text", {0, 0.18f}, {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4.0f, 0.9f}, true},
+          text);
+
+    Timeline::Builder intro(*AddSequence(view, "Intro", 0.22f));
+    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.16f, 1));
+    ScaleXY(intro, "../Panel", Pop(0, 0.7f, 0.22f, 1, 0.08f));
+    Timeline::Builder outro(*AddSequence(view, "Outro", 0.18f));
+    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.18f, 0));
+    ScaleXY(outro, "../Panel", EaseIn(0, 1, 0.18f, 0.75f));
+    return panel;
+}
+
+constexpr float ButtonsY = -0.8f;
+const Vector2 DialogButton{1.9f, 0.8f};
+
+template <typename V>
+V* BuildConfirmation(Object* root, const std::string& name, const std::string& title, const std::string& text,
+                     const std::string& yesTerm) {
+    auto* view = AddScreen<V>(root, name, depth::Dialog);
+    Object* panel = AddDialog(&view->Owner(), title, text);
+    // The safe answer is the green one, and where the focus starts.
+    view->NoButton = AddButton(panel, "NoButton", {-1.05f, ButtonsY}, DialogButton, ButtonStyle::Primary, "Cancel", 4.2f);
+    view->YesButton = AddButton(panel, "YesButton", {1.05f, ButtonsY}, DialogButton, ButtonStyle::Danger, yesTerm, 4.2f);
+    return view;
+}
+
+GameCenterDisabledView* BuildGameCenterDisabled(Object* root) {
+    auto* view = AddScreen<GameCenterDisabledView>(root, "GameCenterDisabled", depth::Dialog);
+    Object* panel = AddDialog(&view->Owner(), "GameCenterDisabledTitle", "GameCenterDisabledText");
+    view->BackButton = AddButton(panel, "BackButton", {0, ButtonsY}, DialogButton, ButtonStyle::Primary, "OK", 4.2f);
+    return view;
+}
+
+LoadingView* BuildLoading(Object* root) {
+    auto* view = AddScreen<LoadingView>(root, "LoadingView", depth::Loading);
+    Object* o = &view->Owner();
+    AddBlocker(o, Color(0, 0, 0, 0.35f));
+    Object* box = Make("Box", o);
+    Panel(box, "Back", {}, {2.6f, 1.7f}, SolidPanel, 0.3f);
+    // A ring with a gap, turning.
+    Sprite(box, "Spinner", {0, 0.28f},
+           {[] {
+                Shape arc = Shape::Circle({0, 0}, 0.32f, palette::ButtonAlt);
+                arc.FillAmount = 0.75f;
+                return arc;
+            }(),
+            Shape::Circle({0, 0}, 0.22f, SolidPanel)});
+    Label(box, "Text", {0, -0.45f}, {3.2f, palette::Text, false, TextAnchor::MiddleCenter, {2.4f, 0.45f}}, "Loading");
+
+    Timeline::Builder spin(*AddSequence(o, LoadingView::LoadingSequence, 1.0f));
+    spin.Loop();
+    spin.Curve("../Box/Spinner", "rotation.z", engine::AnimationCurve::Linear(0, 0, 1.0f, -360));
+    Timeline::Builder intro(*AddSequence(o, "Intro", 0.2f));
+    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.2f, 1));
+    ScaleXY(intro, "../Box", Pop(0, 0.8f, 0.2f, 1, 0.06f));
+    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
+    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.2f, 0));
+    ScaleXY(outro, "../Box", EaseIn(0, 1, 0.2f, 0.85f));
+    return view;
+}
+
+// A block of earth with grass on top, a crack and a coin showing: what the game is about.
+std::vector<Shape> Emblem() {
+    return {Shape::RoundedRect({0, 0}, {1.5f, 1.5f}, 0.2f, palette::Earth).WithOutline(palette::EarthEdge, 0.06f),
+            Shape::RoundedRect({0, 0.58f}, {1.5f, 0.34f}, 0.14f, palette::Grass),
+            Shape::Polygon({{-0.42f, 0.3f}, {-0.1f, -0.05f}, {-0.3f, -0.2f}, {0.05f, -0.6f}, {-0.42f, -0.22f},
+                            {-0.2f, -0.06f}},
+                           palette::Crack),
+            Shape::Circle({0.34f, -0.28f}, 0.26f, palette::CoinDark), Shape::Circle({0.34f, -0.28f}, 0.19f, palette::Coin)};
+}
+
+Splash* BuildSplash(Object* root) {
+    auto* view = AddScreen<Splash>(root, "Splash", depth::Cover);
+    Object* o = &view->Owner();
+    AddBlocker(o, palette::ShaftDeep);
+    Sprite(o, "Emblem", {0, 1.5f}, Emblem());
+    Object* logo = Make("Logo", o, {0, -0.2f});
+    TextStyle style{8.5f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 1.2f}};
+    Caption(logo, "Name", {}, style, "QUENLOW");
+    Label(o, "Loading", {0, -3.7f}, {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4, 0.5f}}, "Loading");
+
+    // Up from the first frame: only the emblem moves in.
+    Timeline::Builder intro(*AddSequence(o, "Intro", 0.35f));
+    for (const char* part : {"../Shade", "../Emblem", "../Logo/Name", "../Loading"})
+        Fade(intro, part, engine::AnimationCurve::Constant(0, 0.35f, 1));
+    ScaleXY(intro, "../Emblem", Pop(0, 0.7f, 0.35f, 1, 0.1f));
+    Timeline::Builder outro(*AddSequence(o, "Outro", 0.35f));
+    for (const char* part : {"../Shade", "../Emblem", "../Logo/Name", "../Loading"})
+        Fade(outro, part, engine::AnimationCurve::Linear(0, 1, 0.35f, 0));
+    ScaleXY(outro, "../Emblem", EaseIn(0, 1, 0.35f, 1.2f));
+    return view;
+}
+
+}  // namespace
+
+void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
+    views.GameCenterDisabled = BuildGameCenterDisabled(guiRoot);
+    views.ConfirmReset = BuildConfirmation<ConfirmResetView>(guiRoot, "ConfirmReset", "ConfirmResetTitle",
+                                                             "ConfirmResetText", "Reset");
+    views.ConfirmExit =
+        BuildConfirmation<ConfirmExitView>(guiRoot, "ConfirmExit", "ConfirmExitTitle", "ConfirmExitText", "Quit");
+    views.LoadingView = BuildLoading(guiRoot);
+    for (GuiView* view : std::initializer_list<GuiView*>{views.GameCenterDisabled.Get(), views.ConfirmReset.Get(),
+                                                         views.ConfirmExit.Get(), views.LoadingView.Get()})
+        StartHidden(&view->Owner());
+    // The cover is up from the first frame, before any screen has started.
+    views.Splash = BuildSplash(guiRoot);
+}
+
+}  // namespace game::screens

@@ -1,0 +1,71 @@
+#include "ui/InGameStoreItemView.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/text/Localization.h"
+#include "objects/StoreCube.h"
+#include "player/ItemDef.h"
+#include "ui/ItemGetView.h"
+
+namespace game {
+
+namespace {
+
+// The store block names its item once it has chosen one; blocks without that field yet offer none.
+template <typename Cube>
+ItemDef* ItemOf(Cube* cube) {
+    if constexpr (requires { cube->Item.Get(); }) {
+        return cube->Item.Get();
+    } else if constexpr (requires { static_cast<ItemDef*>(cube->Item); }) {
+        return cube->Item;
+    } else {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+ItemDef* InGameStoreItemView::OfferedItem(StoreCube* cube) {
+    return cube ? ItemOf(cube) : nullptr;
+}
+
+void InGameStoreItemView::ShowAnimated(StoreCube* cube) {
+    if (cube == lastCube.Get()) return;
+    lastCube = cube;
+    ItemDef* item = OfferedItem(cube);
+    const std::string name = item ? item->Owner().Name() : std::string();
+    const auto& terms = engine::Localization::Instance();
+    if (LocalizedText* t = Title.Get()) t->SetText(terms.GetTranslation("Item" + name + "Name"));
+    if (LocalizedText* t = Description.Get()) t->SetText(terms.GetTranslation("Item" + name + "Description"));
+
+    if (engine::Object* icons = IconParent.Get()) {
+        bool found = false;
+        std::vector<engine::Object*> kids = icons->Children();
+        for (engine::Object* child : kids) {
+            const bool match = !name.empty() && child->Name() == name;
+            child->SetActive(match);
+            found = found || match;
+        }
+        if (!found && item && item->Icon) {
+            engine::Object* copy = ItemGetView::CopyIcon(*item->Icon, icons);
+            copy->SetName(name);
+            copy->SetLocalPosition(engine::Vector3::Zero());
+        }
+    }
+    GuiView::ShowAnimated();
+}
+
+void InGameStoreItemView::HideAnimated(StoreCube* cube) {
+    if (cube != lastCube.Get()) return;
+    GuiView::HideAnimated();
+    lastCube.Reset();
+}
+
+void InGameStoreItemView::Hide() {
+    GuiView::Hide();
+    lastCube.Reset();
+}
+
+}  // namespace game
