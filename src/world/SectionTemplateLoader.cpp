@@ -1,4 +1,5 @@
 #include "world/SectionTemplateLoader.h"
+#include "engine/core/Files.h"
 
 #include <fstream>
 #include <map>
@@ -400,14 +401,12 @@ std::optional<SectionTemplate> SectionTemplateLoader::Load(const std::filesystem
                                                            const SectionLegend& shared,
                                                            std::vector<SectionProblem>& problems) {
     const std::string name = file.filename().string();
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    const std::optional<std::string> text = engine::ReadFileText(file);
+    if (!text) {
         problems.push_back({name, 0, "cannot be read"});
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return Parse(text.str(), name, shared, problems);
+    return Parse(*text, name, shared, problems);
 }
 
 std::optional<SectionTemplate> SectionTemplateLoader::Parse(std::string_view text,

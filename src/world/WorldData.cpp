@@ -1,4 +1,5 @@
 #include "world/WorldData.h"
+#include "engine/core/Files.h"
 
 #include <fstream>
 #include <set>
@@ -73,14 +74,12 @@ struct Reader {
 std::optional<WorldData> WorldData::Load(const std::filesystem::path& file,
                                          std::vector<SectionProblem>& problems) {
     const std::string name = file.filename().string();
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    const std::optional<std::string> text = engine::ReadFileText(file);
+    if (!text) {
         problems.push_back({name, 0, "cannot be read"});
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return Parse(text.str(), name, problems);
+    return Parse(*text, name, problems);
 }
 
 std::optional<WorldData> WorldData::Parse(std::string_view text, const std::string& fileName,

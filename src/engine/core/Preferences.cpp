@@ -1,4 +1,5 @@
 #include "engine/core/Preferences.h"
+#include "engine/core/Files.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -24,15 +25,6 @@ namespace {
 
 std::string ErrnoText() {
     return std::strerror(errno);
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -127,7 +119,7 @@ bool Preferences::Open(const fs::path& path) {
 void Preferences::Load() {
     std::error_code ec;
     if (!fs::exists(file, ec) && !ec) return;  // first start
-    std::optional<std::string> text = ReadFile(file);
+    std::optional<std::string> text = ReadFileText(file);
     if (!text) {
         MoveAside("cannot be read");
         return;

@@ -1,4 +1,5 @@
 #include "engine/scene/Resources.h"
+#include "engine/core/Files.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -52,14 +53,9 @@ std::optional<std::filesystem::path> Resources::PathOf(std::string_view name, st
 std::optional<std::string> Resources::LoadText(std::string_view name, std::string_view extension) {
     auto path = PathOf(name, extension);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        Log::Error("Resource not found: " + path->string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = ReadFileText(*path);
+    if (!text) Log::Error("Resource not found: " + path->string());
+    return text;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view name) {

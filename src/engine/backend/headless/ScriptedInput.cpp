@@ -1,4 +1,5 @@
 #include "engine/backend/headless/ScriptedInput.h"
+#include "engine/core/Files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -216,15 +217,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
         if (error) *error = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    auto script = Parse(text.str(), &why);
+    auto script = Parse(*text, &why);
     if (!script && error) *error = file.string() + ": " + why;
     return script;
 }
