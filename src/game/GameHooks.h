@@ -9,6 +9,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "platform/Reachability.h"
 #include "player/MissionType.h"
 
 namespace game {
@@ -21,8 +22,9 @@ struct GameHooks {
     std::function<void()> InitializeGameServices;
     std::function<void()> InitializeAds;
 
-    // Unset: the internet is reachable.
-    std::function<bool()> NoInternet;
+    // By default the device's own report (the desktop's --offline makes it report none); unset:
+    // the internet is reachable.
+    std::function<bool()> NoInternet = [] { return !platform::Reachability::InternetReachable(); };
 
     // Missions: one countable event; the level check of a restart; the progress of the current set
     // (zeroed by a new run).

@@ -8,10 +8,11 @@ namespace game {
 
 void ConfirmExitView::OnStarted() {
     GuiView::OnStarted();
-    if (GuiButton* b = YesButton.Get()) b->Click = [this] {
-        if (Gui::Android) engine::Engine::Current().RequestQuit();
-        HideAnimated();
-    };
+    if (GuiButton* b = YesButton.Get())
+        b->Click = [this] {
+            if (Gui::Android) engine::Engine::Current().RequestQuit();
+            HideAnimated();
+        };
     if (GuiButton* b = NoButton.Get()) b->Click = [this] { HideAnimated(); };
 }
 

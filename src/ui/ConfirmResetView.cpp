@@ -10,11 +10,12 @@ namespace game {
 
 void ConfirmResetView::OnStarted() {
     GuiView::OnStarted();
-    if (GuiButton* b = YesButton.Get()) b->Click = [] {
-        SaveGame::ClearSaveGame();
-        if (Gui::HasInstance()) Gui::Instance().HideAll();
-        if (Game::HasInstance()) Game::Instance().Restart();
-    };
+    if (GuiButton* b = YesButton.Get())
+        b->Click = [] {
+            SaveGame::ClearSaveGame();
+            if (Gui::HasInstance()) Gui::Instance().HideAll();
+            if (Game::HasInstance()) Game::Instance().Restart();
+        };
     if (GuiButton* b = NoButton.Get()) b->Click = [this] { HideAnimated(); };
 }
 

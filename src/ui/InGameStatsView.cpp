@@ -41,7 +41,8 @@ void InGameStatsView::Pop(const char* sequence) {
 
 void InGameStatsView::IncrementCoins(int oldValue, int newValue) {
     if (newValue > oldValue) {
-        if (LocalizedText* pop = IncrementCoinsText.Get()) pop->SetText("+" + std::to_string(newValue - oldValue));
+        if (LocalizedText* pop = IncrementCoinsText.Get())
+            pop->SetText("+" + std::to_string(newValue - oldValue));
         Pop(IncrementCoinsSequence);
     }
     if (LocalizedText* text = CoinsText.Get()) text->SetText(std::to_string(newValue));
@@ -49,7 +50,8 @@ void InGameStatsView::IncrementCoins(int oldValue, int newValue) {
 
 void InGameStatsView::IncrementMeters(int oldValue, int newValue) {
     if (newValue > oldValue) {
-        if (LocalizedText* pop = IncrementMeterText.Get()) pop->SetText("+" + std::to_string(newValue - oldValue));
+        if (LocalizedText* pop = IncrementMeterText.Get())
+            pop->SetText("+" + std::to_string(newValue - oldValue));
         Pop(IncrementMeterSequence);
     }
     if (LocalizedText* text = MeterText.Get()) text->SetText(std::to_string(newValue) + " m");

@@ -33,7 +33,6 @@ ItemDef* InGameStoreItemView::OfferedItem(StoreCube* cube) {
 
 void InGameStoreItemView::ShowAnimated(StoreCube* cube) {
     if (cube == lastCube.Get()) return;
-    lastCube = cube;
     ItemDef* item = OfferedItem(cube);
     const std::string name = item ? item->Owner().Name() : std::string();
     const auto& terms = engine::Localization::Instance();
@@ -54,7 +53,9 @@ void InGameStoreItemView::ShowAnimated(StoreCube* cube) {
             copy->SetLocalPosition(engine::Vector3::Zero());
         }
     }
+    // After the show: cutting the last block's outro short completes its hide, which forgets the block.
     GuiView::ShowAnimated();
+    lastCube = cube;
 }
 
 void InGameStoreItemView::HideAnimated(StoreCube* cube) {

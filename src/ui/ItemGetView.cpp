@@ -63,7 +63,8 @@ void ItemGetView::ShowAnimated(const std::string& itemName) {
     copy->SetLocalPosition(place->LocalPosition());
     copy->SetLocalScale(place->LocalScale());
     if (GuiMaterial) {
-        if (auto* look = copy->GetComponentInChildren<engine::Renderer>(true)) look->SetSharedMaterial(GuiMaterial);
+        if (auto* look = copy->GetComponentInChildren<engine::Renderer>(true))
+            look->SetSharedMaterial(GuiMaterial);
     }
     icon = copy;
 

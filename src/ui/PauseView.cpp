@@ -33,14 +33,17 @@ engine::Camera* FollowCamera() {
 void PauseView::OnStarted() {
     GuiView::OnStarted();
     // Its own copy: the blur's values are this screen's.
-    BlurMaterial = BlurMaterial ? engine::Material::CopyOf(*BlurMaterial) : std::make_shared<engine::Material>("Blur");
-    if (GuiButton* b = Restart.Get()) b->Click = [] {
-        if (Game::HasInstance()) Game::Instance().Restart();
-    };
+    BlurMaterial =
+        BlurMaterial ? engine::Material::CopyOf(*BlurMaterial) : std::make_shared<engine::Material>("Blur");
+    if (GuiButton* b = Restart.Get())
+        b->Click = [] {
+            if (Game::HasInstance()) Game::Instance().Restart();
+        };
     if (GuiButton* b = Continue.Get()) b->Click = [this] { OnContinue(); };
-    if (GuiButton* b = Options.Get()) b->Click = [] {
-        if (Gui::Views && Gui::Views->SettingsView) Gui::Views->SettingsView->ShowAnimated();
-    };
+    if (GuiButton* b = Options.Get())
+        b->Click = [] {
+            if (Gui::Views && Gui::Views->SettingsView) Gui::Views->SettingsView->ShowAnimated();
+        };
 }
 
 void PauseView::ShowAnimated() {
@@ -56,8 +59,8 @@ void PauseView::TakePicture() {
     const int width = engine::SystemInfo::ScreenWidth(), height = engine::SystemInfo::ScreenHeight();
     if (width <= 0 || height <= 0) return;
     if (!BackTexture)
-        BackTexture = std::make_shared<engine::RenderTexture>(width, height, 24, engine::RenderTextureFormat::Default,
-                                                              "PauseBackTexture");
+        BackTexture = std::make_shared<engine::RenderTexture>(
+            width, height, 24, engine::RenderTextureFormat::Default, "PauseBackTexture");
     BackTexture->DiscardContents();
     if (engine::Camera* camera = FollowCamera()) {
         // The camera may draw into targets of its own (the light map); they come back afterwards.

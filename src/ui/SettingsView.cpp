@@ -36,25 +36,29 @@ void SettingsView::OnStarted() {
     auto refresh = [self] {
         if (self) self->UpdateGameServicesTexts();
     };
-    if (GuiButton* b = Leaderboards.Get()) b->Click = [refresh] {
-        if (Services.ShowLeaderboard)
-            Services.ShowLeaderboard(refresh);
-        else
-            ShowServicesOff();
-    };
-    if (GuiButton* b = Achievements.Get()) b->Click = [refresh] {
-        if (Services.ShowAchievements)
-            Services.ShowAchievements(refresh);
-        else
-            ShowServicesOff();
-    };
-    if (GuiButton* b = RestorePurchases.Get()) b->Click = [] {
-        if (Services.RestorePurchases) Services.RestorePurchases();
-    };
+    if (GuiButton* b = Leaderboards.Get())
+        b->Click = [refresh] {
+            if (Services.ShowLeaderboard)
+                Services.ShowLeaderboard(refresh);
+            else
+                ShowServicesOff();
+        };
+    if (GuiButton* b = Achievements.Get())
+        b->Click = [refresh] {
+            if (Services.ShowAchievements)
+                Services.ShowAchievements(refresh);
+            else
+                ShowServicesOff();
+        };
+    if (GuiButton* b = RestorePurchases.Get())
+        b->Click = [] {
+            if (Services.RestorePurchases) Services.RestorePurchases();
+        };
     if (GuiButton* b = GooglePlay.Get()) b->Click = [this] { OnGooglePlay(); };
-    if (GuiButton* b = Reset.Get()) b->Click = [] {
-        if (Gui::Views && Gui::Views->ConfirmReset) Gui::Views->ConfirmReset->ShowAnimated();
-    };
+    if (GuiButton* b = Reset.Get())
+        b->Click = [] {
+            if (Gui::Views && Gui::Views->ConfirmReset) Gui::Views->ConfirmReset->ShowAnimated();
+        };
     if (GuiButton* b = HiddenButton.Get()) b->Click = [this] { OnHiddenButton(); };
     if (engine::Object* o = GooglePlayContainer.Get()) o->SetActive(Gui::Android || Gui::AndroidTV);
     if (engine::Object* o = RestorePurchasesContainer.Get()) o->SetActive(Gui::AppleTV || Gui::iOS);

@@ -4,11 +4,8 @@
 
 #include "engine/scene/Object.h"
 #include "game/Game.h"
-#include "ui/CharacterSelectView.h"
-#include "ui/DailyTasksView.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
-#include "ui/SettingsView.h"
 #include "ui/WheelView.h"
 
 namespace game {
@@ -19,17 +16,22 @@ void StartRun() {
     if (Game::HasInstance()) Game::Instance().StartRunDefault();
 }
 
-// A button whose screen does not exist (yet) stays off rather than doing nothing.
-void Wire(GuiButton* button, GuiView* target) {
+// The screen a menu button opens, looked up when needed: screens of their own scenes enter the
+// registry when they load.
+GuiView* Target(const char* field) {
+    return Gui::Views ? Gui::Views->Get(field) : nullptr;
+}
+
+void Wire(GuiButton* button, const char* field) {
     if (!button) return;
-    if (!target) {
-        button->Owner().SetActive(false);
-        return;
-    }
-    engine::Ref<GuiView> screen = target;
-    button->Click = [screen] {
-        if (GuiView* v = screen.Get()) v->ShowAnimated();
+    button->Click = [field] {
+        if (GuiView* v = Target(field)) v->ShowAnimated();
     };
+}
+
+// A button whose screen does not exist stays off rather than doing nothing.
+void ShowIfTarget(GuiButton* button, const char* field) {
+    if (button) button->Owner().SetActive(Target(field) != nullptr);
 }
 
 }  // namespace
@@ -40,10 +42,9 @@ void StartView::OnStarted() {
     GuiView::OnCreated();
     GuiView::OnStarted();
 
-    GuiViews* views = Gui::Views.Get();
-    Wire(CharactersButton.Get(), views ? views->CharacterSelect.Get() : nullptr);
-    Wire(DailyTasksButton.Get(), views ? views->DailyTasks.Get() : nullptr);
-    Wire(OptionsButton.Get(), views ? views->SettingsView.Get() : nullptr);
+    Wire(CharactersButton.Get(), "CharacterSelect");
+    Wire(DailyTasksButton.Get(), "DailyTasks");
+    Wire(OptionsButton.Get(), "SettingsView");
     if (GuiButton* b = PlayButton.Get()) b->Click = [this] { PlaySingle(ShowPlayButtonsSequence); };
     if (GuiButton* b = HideButton.Get()) b->Click = [this] { PlaySingle(HidePlayButtonsSequence); };
     if (GuiButton* b = SeasonPlayButton.Get()) b->Click = StartRun;
@@ -53,6 +54,9 @@ void StartView::OnStarted() {
 void StartView::Show() {
     if (engine::Object* o = PlayButtonContainer.Get()) o->SetActive(true);
     GuiView::Show();
+    ShowIfTarget(CharactersButton.Get(), "CharacterSelect");
+    ShowIfTarget(DailyTasksButton.Get(), "DailyTasks");
+    ShowIfTarget(OptionsButton.Get(), "SettingsView");
     if (GuiButton* b = PlayButton.Get(); b && Gui::HasInstance()) Gui::Instance().UpdateFocus(b, true);
 }
 

@@ -47,7 +47,7 @@ void AddIncrement(Object* view, const std::string& name, const std::string& path
 
 InGameStatsView* BuildStats(Object* root) {
     auto* view = AddScreen<InGameStatsView>(root, "InGameStatsView", depth::Hud, HorizontalAlignment::Center,
-                                             VerticalAlignment::Top);
+                                            VerticalAlignment::Top);
     Object* o = &view->Owner();
     Object* bar = Make("Bar", o);
 
@@ -58,7 +58,8 @@ InGameStatsView* BuildStats(Object* root) {
     view->CoinsText = Value(bar, "CoinsText", {-1.58f, BarY}, coins, "0");
 
     constexpr float MeterHeight = PillHeight + 0.1f;
-    Sprite(bar, "MeterPill", {0, BarY}, {Shape::RoundedRect({0, 0}, {1.8f, MeterHeight}, MeterHeight / 2, Pill)});
+    Sprite(bar, "MeterPill", {0, BarY},
+           {Shape::RoundedRect({0, 0}, {1.8f, MeterHeight}, MeterHeight / 2, Pill)});
     TextStyle metres{5.2f, palette::Text, true, TextAnchor::MiddleCenter, {1.6f, 0.6f}};
     view->MeterText = Value(bar, "MeterText", {0, BarY}, metres, "0 m");
 
@@ -102,8 +103,8 @@ ComboView* BuildCombo(Object* root) {
 }
 
 ItemsView* BuildItems(Object* root) {
-    auto* view =
-        AddScreen<ItemsView>(root, "ItemsView", depth::Hud, HorizontalAlignment::Right, VerticalAlignment::Bottom);
+    auto* view = AddScreen<ItemsView>(root, "ItemsView", depth::Hud, HorizontalAlignment::Right,
+                                      VerticalAlignment::Bottom);
     Object* o = &view->Owner();
     Object* anchor = Make("Anchor", o, BombAt);
     // The bomb: a round dark body with a shine, its fuse and a spark.
@@ -112,7 +113,8 @@ ItemsView* BuildItems(Object* root) {
         {Shape::Circle({-0.03f, -0.05f}, 0.27f, palette::Eye).WithOutline(palette::StoneDark, 0.03f),
          Shape::Circle({-0.12f, 0.04f}, 0.07f, palette::StoneLight),
          Shape::Rect({0.13f, 0.23f}, {0.07f, 0.16f}, palette::Sand).WithRotation(-35),
-         Shape::Circle({0.2f, 0.31f}, 0.07f, palette::Fire), Shape::Circle({0.2f, 0.31f}, 0.035f, palette::Lamp)});
+         Shape::Circle({0.2f, 0.31f}, 0.07f, palette::Fire),
+         Shape::Circle({0.2f, 0.31f}, 0.035f, palette::Lamp)});
     view->BombsButton = &bomb->Owner();
     bomb->Owner().SetActive(false);
 
@@ -120,7 +122,8 @@ ItemsView* BuildItems(Object* root) {
     counter->AddComponent<engine::SpriteRenderer>()->AddShape(
         Shape::Circle({0, 0}, 0.2f, palette::Danger).WithOutline(palette::Text, 0.03f));
     // The bomb button writes the count here.
-    Value(counter, "CountText", {0, 0.01f}, {3, palette::Text, true, TextAnchor::MiddleCenter, {0.34f, 0.3f}}, "");
+    Value(counter, "CountText", {0, 0.01f}, {3, palette::Text, true, TextAnchor::MiddleCenter, {0.34f, 0.3f}},
+          "");
     view->Counter = counter;
     counter->SetActive(false);
 
@@ -164,7 +167,7 @@ ItemGetView* BuildItemGet(Object* root) {
 
 InGameStoreItemView* BuildStoreCard(Object* root) {
     auto* view = AddScreen<InGameStoreItemView>(root, "InGameStoreItemView", depth::Popup,
-                                                 HorizontalAlignment::Center, VerticalAlignment::Bottom);
+                                                HorizontalAlignment::Center, VerticalAlignment::Bottom);
     Object* o = &view->Owner();
     constexpr float CardY = -3.9f;
     Object* card = Make("Card", o, {0, CardY});
@@ -173,8 +176,8 @@ InGameStoreItemView* BuildStoreCard(Object* root) {
     Object* icons = Make("IconParent", card, {-1.88f, 0});
     icons->SetLocalScale({1.05f, 1.05f, 1});
     view->IconParent = icons;
-    view->Title = Value(card, "Title", {0.42f, 0.3f}, {3.8f, palette::TextGold, true, TextAnchor::MiddleLeft, {3.6f, 0.5f}},
-                        "");
+    view->Title = Value(card, "Title", {0.42f, 0.3f},
+                        {3.8f, palette::TextGold, true, TextAnchor::MiddleLeft, {3.6f, 0.5f}}, "");
     view->Description =
         Value(card, "Description", {0.42f, -0.22f},
               {2.7f, palette::TextDim, false, TextAnchor::MiddleLeft, {3.6f, 0.72f}, true}, "");
@@ -188,7 +191,7 @@ InGameStoreItemView* BuildStoreCard(Object* root) {
 
 PauseButtonView* BuildPauseButton(Object* root) {
     auto* view = AddScreen<PauseButtonView>(root, "PauseButtonView", depth::Hud, HorizontalAlignment::Right,
-                                             VerticalAlignment::Top);
+                                            VerticalAlignment::Top);
     Object* o = &view->Owner();
     Object* anchor = Make("Anchor", o, {2.3f, BarY});
     view->PauseButton = AddIconButton(anchor, "PauseButton", {}, 0.64f, Pill,
@@ -241,9 +244,10 @@ void BuildInRunScreens(Object* guiRoot, GuiViews& views) {
     views.ComboView = BuildCombo(guiRoot);
     views.ItemGet = BuildItemGet(guiRoot);
     views.PauseView = BuildPause(guiRoot);
-    for (GuiView* view : std::initializer_list<GuiView*>{
-             views.InGameStatsView.Get(), views.ItemsView.Get(), views.PauseButtonView.Get(),
-             views.InGameStoreItemView.Get(), views.ComboView.Get(), views.ItemGet.Get(), views.PauseView.Get()})
+    for (GuiView* view :
+         std::initializer_list<GuiView*>{views.InGameStatsView.Get(), views.ItemsView.Get(),
+                                         views.PauseButtonView.Get(), views.InGameStoreItemView.Get(),
+                                         views.ComboView.Get(), views.ItemGet.Get(), views.PauseView.Get()})
         StartHidden(&view->Owner());
 }
 

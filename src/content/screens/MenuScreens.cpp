@@ -21,7 +21,8 @@ using engine::Timeline;
 std::vector<Shape> Cog(const Color& colour, const Color& hole) {
     std::vector<Shape> shapes;
     for (int i = 0; i < 3; ++i)
-        shapes.push_back(Shape::Rect({0, 0}, {0.44f, 0.11f}, colour).WithRotation(60.0f * static_cast<float>(i)));
+        shapes.push_back(
+            Shape::Rect({0, 0}, {0.44f, 0.11f}, colour).WithRotation(60.0f * static_cast<float>(i)));
     shapes.push_back(Shape::Circle({0, 0}, 0.16f, colour));
     shapes.push_back(Shape::Circle({0, 0}, 0.065f, hole));
     return shapes;
@@ -48,8 +49,10 @@ StartView* BuildStart(Object* root) {
     constexpr float LogoY = 3.05f, PlayY = -1.9f, RowY = -4.1f;
     Object* logo = Make("Logo", o, {0, LogoY});
     AddLogo(logo, 8.5f);
-    Label(logo, "Tagline", {0, -0.78f}, {3.2f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.8f, 0.5f}},
-          "Tagline");
+    // The tagline is small: a band behind it keeps it readable over the shaft and the dragon.
+    Sprite(logo, "TaglineBack", {0, -0.78f}, {Shape::RoundedRect({0, 0}, {5.0f, 0.5f}, 0.25f, HudPill)});
+    Label(logo, "Tagline", {0, -0.78f},
+          {3.2f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.8f, 0.5f}}, "Tagline");
 
     Object* play = Make("PlayButtonContainer", o, {0, PlayY});
     view->PlayButtonContainer = play;
@@ -60,8 +63,8 @@ StartView* BuildStart(Object* root) {
     const Vector2 choice{3.0f, 0.86f};
     view->DefaultPlayButton =
         AddButton(choices, "DefaultPlayButton", {0, 0.5f}, choice, ButtonStyle::Primary, "PlayDefault", 4.8f);
-    view->SeasonPlayButton =
-        AddButton(choices, "SeasonPlayButton", {0, -0.52f}, choice, ButtonStyle::Secondary, "PlaySeason", 4.8f);
+    view->SeasonPlayButton = AddButton(choices, "SeasonPlayButton", {0, -0.52f}, choice,
+                                       ButtonStyle::Secondary, "PlaySeason", 4.8f);
     view->HideButton =
         AddIconButton(choices, "HideButton", {1.78f, 1.2f}, 0.5f, palette::PanelEdge, Cross(palette::Text));
 
@@ -132,7 +135,8 @@ SettingsView* BuildSettings(Object* root) {
 
     Object* panel = Make("Panel", o, {0, 0.1f});
     Panel(panel, "Back", {}, {4.7f, 7.7f}, SolidPanel, 0.3f);
-    Label(panel, "Title", {0, 3.2f}, {6, palette::Text, true, TextAnchor::MiddleCenter, {4.2f, 0.8f}}, "Settings");
+    Label(panel, "Title", {0, 3.2f}, {6, palette::Text, true, TextAnchor::MiddleCenter, {4.2f, 0.8f}},
+          "Settings");
     // Tapped often enough, the title reveals the reset.
     auto* hidden = Make("HiddenButton", panel, {0, 3.2f})->AddComponent<GuiButton>();
     AddTouchArea(&hidden->Owner(), {2.8f, 0.8f});
@@ -167,7 +171,8 @@ SettingsView* BuildSettings(Object* root) {
     view->Reset = AddButton(reset, "Reset", {}, wide, ButtonStyle::Danger, "ResetProgress", 4);
     reset->SetActive(false);
 
-    view->Back = AddButton(panel, "BackButton", {0, -3.2f}, {2.6f, 0.78f}, ButtonStyle::Primary, "Back", 4.6f);
+    view->Back =
+        AddButton(panel, "BackButton", {0, -3.2f}, {2.6f, 0.78f}, ButtonStyle::Primary, "Back", 4.6f);
 
     Timeline::Builder intro(*AddSequence(o, "Intro", 0.25f));
     Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.18f, 1));

@@ -85,15 +85,16 @@ void AddBounds(Object* view, HorizontalAlignment horizontal, VerticalAlignment v
     box->VerticalAlignment = vertical;
 }
 
-engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 at, std::vector<Shape> shapes) {
+engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 at,
+                               std::vector<Shape> shapes) {
     Object* o = Make(name, parent, at);
     auto* sprite = o->AddComponent<engine::SpriteRenderer>();
     sprite->SetShapes(std::move(shapes));
     return sprite;
 }
 
-engine::SpriteRenderer* Panel(Object* parent, const std::string& name, Vector2 at, Vector2 size, const Color& fill,
-                              float radius) {
+engine::SpriteRenderer* Panel(Object* parent, const std::string& name, Vector2 at, Vector2 size,
+                              const Color& fill, float radius) {
     return Sprite(parent, name, at,
                   {Shape::RoundedRect({0, 0}, size, radius, fill).WithOutline(palette::PanelEdge, 0.035f)});
 }
@@ -132,7 +133,8 @@ void AddTouchArea(Object* o, Vector2 size) {
     box->Size = size;
 }
 
-void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term, float textSize) {
+void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term,
+                 float textSize) {
     Object* o = &button.Owner();
     const Color face = FaceColour(style);
     const float radius = std::min(size.x, size.y) * 0.3f;

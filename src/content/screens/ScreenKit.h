@@ -83,14 +83,16 @@ V* AddScreen(Object* guiRoot, const std::string& name, int zIndex,
 }
 
 // A sprite of shapes on a new object.
-engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 at, std::vector<Shape> shapes);
+engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 at,
+                               std::vector<Shape> shapes);
 // A panel: a rounded rectangle with the panel edge.
 engine::SpriteRenderer* Panel(Object* parent, const std::string& name, Vector2 at, Vector2 size,
                               const Color& fill = palette::Panel, float radius = 0.22f);
 
 struct TextStyle {
     TextStyle(float size = 4, const Color& colour = palette::Text, bool bold = false,
-              engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter, Vector2 box = {}, bool wrap = false)
+              engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter, Vector2 box = {},
+              bool wrap = false)
         : Size(size), Colour(colour), Bold(bold), Anchor(anchor), Box(box), Wrap(wrap) {}
 
     float Size;  // points, ten to a unit

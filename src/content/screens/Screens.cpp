@@ -1,5 +1,6 @@
 #include "content/screens/Screens.h"
 
+#include "content/screens/DeathScreens.h"
 #include "content/screens/ScreenBuilders.h"
 #include "engine/anim/Timeline.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ void BuildScreens(engine::Object* guiRoot) {
     screens::BuildInRunScreens(guiRoot, *views);
     screens::BuildMenuScreens(guiRoot, *views);
     screens::BuildSystemScreens(guiRoot, *views);
+    BuildDeathScreens(guiRoot, *views);
 }
 
 }  // namespace game

@@ -28,9 +28,10 @@ Object* AddDialog(Object* view, const std::string& title, const std::string& tex
     AddBlocker(view);
     Object* panel = Make("Panel", view, {0, DialogY});
     Panel(panel, "Back", {}, {4.5f, 3.2f}, SolidPanel, 0.3f);
-    Label(panel, "Title", {0, 0.92f}, {5, palette::Text, true, TextAnchor::MiddleCenter, {4.1f, 0.7f}}, title);
-    Label(panel, "Text", {0, 0.18f}, {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4.0f, 0.9f}, true},
-          text);
+    Label(panel, "Title", {0, 0.92f}, {5, palette::Text, true, TextAnchor::MiddleCenter, {4.1f, 0.7f}},
+          title);
+    Label(panel, "Text", {0, 0.18f},
+          {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4.0f, 0.9f}, true}, text);
 
     Timeline::Builder intro(*AddSequence(view, "Intro", 0.22f));
     Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.16f, 1));
@@ -50,15 +51,18 @@ V* BuildConfirmation(Object* root, const std::string& name, const std::string& t
     auto* view = AddScreen<V>(root, name, depth::Dialog);
     Object* panel = AddDialog(&view->Owner(), title, text);
     // The safe answer is the green one, and where the focus starts.
-    view->NoButton = AddButton(panel, "NoButton", {-1.05f, ButtonsY}, DialogButton, ButtonStyle::Primary, "Cancel", 4.2f);
-    view->YesButton = AddButton(panel, "YesButton", {1.05f, ButtonsY}, DialogButton, ButtonStyle::Danger, yesTerm, 4.2f);
+    view->NoButton =
+        AddButton(panel, "NoButton", {-1.05f, ButtonsY}, DialogButton, ButtonStyle::Primary, "Cancel", 4.2f);
+    view->YesButton =
+        AddButton(panel, "YesButton", {1.05f, ButtonsY}, DialogButton, ButtonStyle::Danger, yesTerm, 4.2f);
     return view;
 }
 
 GameCenterDisabledView* BuildGameCenterDisabled(Object* root) {
     auto* view = AddScreen<GameCenterDisabledView>(root, "GameCenterDisabled", depth::Dialog);
     Object* panel = AddDialog(&view->Owner(), "GameCenterDisabledTitle", "GameCenterDisabledText");
-    view->BackButton = AddButton(panel, "BackButton", {0, ButtonsY}, DialogButton, ButtonStyle::Primary, "OK", 4.2f);
+    view->BackButton =
+        AddButton(panel, "BackButton", {0, ButtonsY}, DialogButton, ButtonStyle::Primary, "OK", 4.2f);
     return view;
 }
 
@@ -76,7 +80,8 @@ LoadingView* BuildLoading(Object* root) {
                 return arc;
             }(),
             Shape::Circle({0, 0}, 0.22f, SolidPanel)});
-    Label(box, "Text", {0, -0.45f}, {3.2f, palette::Text, false, TextAnchor::MiddleCenter, {2.4f, 0.45f}}, "Loading");
+    Label(box, "Text", {0, -0.45f}, {3.2f, palette::Text, false, TextAnchor::MiddleCenter, {2.4f, 0.45f}},
+          "Loading");
 
     Timeline::Builder spin(*AddSequence(o, LoadingView::LoadingSequence, 1.0f));
     spin.Loop();
@@ -92,12 +97,18 @@ LoadingView* BuildLoading(Object* root) {
 
 // A block of earth with grass on top, a crack and a coin showing: what the game is about.
 std::vector<Shape> Emblem() {
-    return {Shape::RoundedRect({0, 0}, {1.5f, 1.5f}, 0.2f, palette::Earth).WithOutline(palette::EarthEdge, 0.06f),
-            Shape::RoundedRect({0, 0.58f}, {1.5f, 0.34f}, 0.14f, palette::Grass),
-            Shape::Polygon({{-0.42f, 0.3f}, {-0.1f, -0.05f}, {-0.3f, -0.2f}, {0.05f, -0.6f}, {-0.42f, -0.22f},
-                            {-0.2f, -0.06f}},
-                           palette::Crack),
-            Shape::Circle({0.34f, -0.28f}, 0.26f, palette::CoinDark), Shape::Circle({0.34f, -0.28f}, 0.19f, palette::Coin)};
+    return {
+        Shape::RoundedRect({0, 0}, {1.5f, 1.5f}, 0.2f, palette::Earth).WithOutline(palette::EarthEdge, 0.06f),
+        Shape::RoundedRect({0, 0.58f}, {1.5f, 0.34f}, 0.14f, palette::Grass),
+        Shape::Polygon({{-0.42f, 0.3f},
+                        {-0.1f, -0.05f},
+                        {-0.3f, -0.2f},
+                        {0.05f, -0.6f},
+                        {-0.42f, -0.22f},
+                        {-0.2f, -0.06f}},
+                       palette::Crack),
+        Shape::Circle({0.34f, -0.28f}, 0.26f, palette::CoinDark),
+        Shape::Circle({0.34f, -0.28f}, 0.19f, palette::Coin)};
 }
 
 Splash* BuildSplash(Object* root) {
@@ -108,7 +119,8 @@ Splash* BuildSplash(Object* root) {
     Object* logo = Make("Logo", o, {0, -0.2f});
     TextStyle style{8.5f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 1.2f}};
     Caption(logo, "Name", {}, style, "QUENLOW");
-    Label(o, "Loading", {0, -3.7f}, {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4, 0.5f}}, "Loading");
+    Label(o, "Loading", {0, -3.7f}, {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4, 0.5f}},
+          "Loading");
 
     // Up from the first frame: only the emblem moves in.
     Timeline::Builder intro(*AddSequence(o, "Intro", 0.35f));
@@ -128,11 +140,12 @@ void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
     views.GameCenterDisabled = BuildGameCenterDisabled(guiRoot);
     views.ConfirmReset = BuildConfirmation<ConfirmResetView>(guiRoot, "ConfirmReset", "ConfirmResetTitle",
                                                              "ConfirmResetText", "Reset");
-    views.ConfirmExit =
-        BuildConfirmation<ConfirmExitView>(guiRoot, "ConfirmExit", "ConfirmExitTitle", "ConfirmExitText", "Quit");
+    views.ConfirmExit = BuildConfirmation<ConfirmExitView>(guiRoot, "ConfirmExit", "ConfirmExitTitle",
+                                                           "ConfirmExitText", "Quit");
     views.LoadingView = BuildLoading(guiRoot);
-    for (GuiView* view : std::initializer_list<GuiView*>{views.GameCenterDisabled.Get(), views.ConfirmReset.Get(),
-                                                         views.ConfirmExit.Get(), views.LoadingView.Get()})
+    for (GuiView* view :
+         std::initializer_list<GuiView*>{views.GameCenterDisabled.Get(), views.ConfirmReset.Get(),
+                                         views.ConfirmExit.Get(), views.LoadingView.Get()})
         StartHidden(&view->Owner());
     // The cover is up from the first frame, before any screen has started.
     views.Splash = BuildSplash(guiRoot);

@@ -1,0 +1,645 @@
+// The screens of the game scene as a player meets them: the cover while loading, the title screen, a
+// run with its head-up display, the pause menu, the settings with their confirmations, and the in-run
+// pop-ups. Buttons are pressed with the mouse through the GUI, as on the desktop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Timeline.h"
+#include "engine/loop/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Object.h"
+#include "game/AdSettings.h"
+#include "game/GameTime.h"
+#include "objects/StoreCube.h"
+#include "player/Digger.h"
+#include "player/GameInput.h"
+#include "player/ItemDef.h"
+#include "player/Walker.h"
+#include "support/GameFixture.h"
+#include "ui/ComboView.h"
+#include "ui/ConfirmExitView.h"
+#include "ui/ConfirmResetView.h"
+#include "ui/GameCenterDisabledView.h"
+#include "ui/GuiToggle.h"
+#include "ui/GuiTrack.h"
+#include "ui/InGameStatsView.h"
+#include "ui/InGameStoreItemView.h"
+#include "ui/ItemGetView.h"
+#include "ui/ItemsView.h"
+#include "ui/PauseButtonView.h"
+#include "ui/PauseView.h"
+#include "ui/SettingsView.h"
+#include "ui/Splash.h"
+#include "ui/StartView.h"
+#include "ui/WarningDialog.h"
+
+using engine::Object;
+using engine::Vector3;
+
+namespace {
+
+class ScreensTest : public testsupport::GameTest {
+protected:
+    // A returning player, so the title screen shows once the game is ready and the cover has lifted.
+    void LoadToTitle() {
+        Save().SetTutorialComplete(true);
+        Load();
+        ASSERT_TRUE(RunUntilReady());
+        ASSERT_TRUE(RunWhile([this] { return views->Splash->Visible(); }, 120)) << "the cover lifts";
+        Settle();
+    }
+    void LoadToRun() {
+        ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+        game->StartRunDefault();
+        Settle();
+        ASSERT_TRUE(views->InGameStatsView->Visible());
+    }
+    // Long enough for any intro or outro of the screens.
+    void Settle() { Frames(40); }
+
+    engine::Vector2 PixelOf(const Object& o) const {
+        return gui->GuiCamera->WorldToScreenPoint(o.Position()).XY();
+    }
+    // A mouse click on the middle of a button, as the player makes it.
+    void Tap(const game::GuiView* button) {
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->Owner().ActiveInHierarchy()) << button->Owner().Name() << " is not on screen";
+        const engine::Vector2 at = PixelOf(button->Owner());
+        feed.MouseMoved(at);
+        feed.MouseButtonDown(engine::MouseButton::Left, at);
+        Frames(1);
+        feed.MouseButtonUp(engine::MouseButton::Left, at);
+        Frames(1);
+    }
+    void Back() {
+        engine.InjectBackRequest();
+        Frames(1);
+    }
+    static std::string TextOf(const game::LocalizedText* text) {
+        return text ? text->engine::TextRenderer::Text() : "<none>";
+    }
+    static std::string LabelOf(const game::GuiView* button) {
+        if (!button) return "<none>";
+        const auto texts = button->Owner().GetComponentsInChildren<game::LocalizedText>(true);
+        return texts.empty() ? "<none>" : TextOf(texts.front());
+    }
+    // A stand-in service dialog when the scene has none of its own.
+    game::WarningDialog* Dialog() {
+        if (!views->WarningDialog) {
+            Object* o = Make("WarningDialog", &gui->Owner());
+            views->WarningDialog = o->AddComponent<game::WarningDialog>();
+        }
+        return views->WarningDialog.Get();
+    }
+};
+
+TEST_F(ScreensTest, TheCoverStaysWhileTheGameLoadsAndComesBackWithARestart) {
+    Save().SetTutorialComplete(true);
+    Load();
+    Frames(1);
+    EXPECT_TRUE(views->Splash->Visible());
+    EXPECT_FALSE(views->StartView->Visible());
+    ASSERT_TRUE(RunUntilReady());
+    ASSERT_TRUE(RunWhile([this] { return views->Splash->Visible(); }, 120));
+    Settle();
+
+    game::StartView* start = views->StartView.Get();
+    EXPECT_TRUE(start->Visible());
+    EXPECT_EQ(gui->FocusView(), start->PlayButton.Get());
+    EXPECT_EQ(LabelOf(start->PlayButton.Get()), "PLAY");
+    EXPECT_TRUE(start->OptionsButton->Owner().ActiveInHierarchy());
+    EXPECT_FALSE(start->CharactersButton->Owner().ActiveSelf()) << "no character board to open";
+
+    game->Restart();
+    Frames(2);
+    EXPECT_TRUE(views->Splash->Visible()) << "the game is not ready while it restarts";
+    ASSERT_TRUE(RunUntilReady());
+    EXPECT_TRUE(RunWhile([this] { return views->Splash->Visible(); }, 120));
+}
+
+TEST_F(ScreensTest, WithoutInternetTheGameNeverGetsReadySoTheCoverStays) {
+    Save().SetTutorialComplete(true);
+    Load();
+    game->Hooks.NoInternet = [] { return true; };
+    Frames(300);
+    EXPECT_FALSE(game->Ready());
+    EXPECT_TRUE(views->Splash->Visible());
+    EXPECT_FALSE(views->StartView->Visible());
+}
+
+TEST_F(ScreensTest, APlayerBannedFromAdvertisingNeverSeesTheCover) {
+    struct BanSystem {
+        BanSystem() { game::AdSettings::AdBlockSystemEnabled = true; }
+        ~BanSystem() { game::AdSettings::AdBlockSystemEnabled = false; }
+    } on;
+    Save().SetAdBlocked(true);
+    ASSERT_TRUE(Save().AdBlocked());
+    Load();
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        ASSERT_FALSE(views->Splash->Visible()) << "frame " << i;
+    }
+}
+
+TEST_F(ScreensTest, PlayOffersTheRunsAndTheClassicRunBringsTheHeadUpDisplay) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::StartView* start = views->StartView.Get();
+    ASSERT_NO_FATAL_FAILURE(Tap(start->PlayButton.Get()));
+    Settle();
+    EXPECT_FALSE(start->PlayButton->Owner().ActiveInHierarchy());
+    EXPECT_EQ(LabelOf(start->DefaultPlayButton.Get()), "Classic run");
+    ASSERT_NO_FATAL_FAILURE(Tap(start->HideButton.Get()));
+    Settle();
+    EXPECT_TRUE(start->PlayButton->Owner().ActiveInHierarchy()) << "the choice can be put away";
+    EXPECT_FALSE(game->RunStarted());
+
+    ASSERT_NO_FATAL_FAILURE(Tap(start->PlayButton.Get()));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Tap(start->DefaultPlayButton.Get()));
+    EXPECT_TRUE(game->RunStarted());
+    Settle();
+    EXPECT_FALSE(start->Visible());
+    for (const game::GuiView* v : std::vector<const game::GuiView*>{
+             views->InGameStatsView.Get(), views->PauseButtonView.Get(), views->ItemsView.Get()})
+        EXPECT_TRUE(v->Visible() && !v->Hiding()) << v->Owner().Name();
+
+    game::InGameStatsView* hud = views->InGameStatsView.Get();
+    game::Digger* player = game->Player.Get();
+    // Two gains in one frame make one pop with their sum.
+    const int before = player->Coins;
+    player->Coins += 2;
+    player->Coins += 3;
+    Frames(1);
+    EXPECT_EQ(TextOf(hud->CoinsText.Get()), std::to_string(before + 5));
+    EXPECT_EQ(TextOf(hud->IncrementCoinsText.Get()), "+5");
+    EXPECT_TRUE(hud->IsPlayingSingle(game::InGameStatsView::IncrementCoinsSequence));
+
+    // Digging down: the metre counter follows the depth.
+    ASSERT_TRUE(RunWhile(
+        [this] {
+            game::GameInput::Instance().MoveDown();
+            return Save().ScoreMeters() < 2;
+        },
+        600));
+    Frames(1);
+    EXPECT_EQ(TextOf(hud->MeterText.Get()), std::to_string(Save().ScoreMeters()) + " m");
+    EXPECT_EQ(TextOf(hud->IncrementMeterText.Get()).rfind('+', 0), 0u);
+}
+
+TEST_F(ScreensTest, ReloadingTheTitlePlaysItsOutroAndShowsItAgain) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::StartView* start = views->StartView.Get();
+    int shows = 0;
+    start->Reload();
+    EXPECT_TRUE(start->Hiding());
+    EXPECT_FALSE(start->TouchEnabled());
+    EXPECT_TRUE(start->IsPlayingSequence("Outro"));
+    start->Reload();
+    ASSERT_TRUE(RunWhile([&] {
+        shows += start->IsPlayingSequence("Intro") ? 1 : 0;
+        return shows == 0;
+    }));
+    EXPECT_TRUE(start->Visible());
+    EXPECT_FALSE(start->Hiding());
+    EXPECT_TRUE(start->TouchEnabled());
+    Settle();
+    EXPECT_EQ(gui->FocusView(), start->PlayButton.Get());
+
+    game->StartRunDefault();
+    Settle();
+    ASSERT_FALSE(start->Visible());
+    start->Reload();
+    Settle();
+    EXPECT_FALSE(start->Visible()) << "a hidden title stays hidden";
+}
+
+TEST_F(ScreensTest, AValueThatGoesDownIsWrittenWithoutAPop) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::InGameStatsView* hud = views->InGameStatsView.Get();
+    game->Player->Coins += 9;
+    Frames(1);
+    const std::string pop = TextOf(hud->IncrementCoinsText.Get());
+    hud->StopSingle(game::InGameStatsView::IncrementCoinsSequence);
+    game->Player->Coins = 0;
+    Frames(1);
+    EXPECT_EQ(TextOf(hud->CoinsText.Get()), "0");
+    EXPECT_EQ(TextOf(hud->IncrementCoinsText.Get()), pop) << "the last pop is left as it was";
+    EXPECT_FALSE(hud->IsPlayingSingle(game::InGameStatsView::IncrementCoinsSequence));
+}
+
+TEST_F(ScreensTest, PowerUpIconsAreLaidOutByColumnsAndCentredOnTheirCount) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::InGameStatsView* hud = views->InGameStatsView.Get();
+    game::Digger* player = game->Player.Get();
+    hud->PowerUpSeparation = {0.4f, 0.4f};
+    Object* icons = hud->PowerUps.Get();
+
+    struct Case {
+        int cols;
+        std::vector<engine::Vector2> at;  // the five icons' local positions
+    };
+    const std::vector<Case> cases{
+        {4, {{0, 0}, {0.4f, 0}, {0.8f, 0}, {1.2f, 0}, {0, 0.4f}}},  // the fifth starts a row one step up
+        {0, {{0, 0}, {0.4f, 0}, {0.8f, 0}, {1.2f, 0}, {1.6f, 0}}},
+        {-1, {{0, 0}, {0, -0.4f}, {0, -0.8f}, {0, -1.2f}, {0, -1.6f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("columns " + std::to_string(c.cols));
+        hud->PowerUpCols = c.cols;
+        // Nothing active, then the first five items of the list.
+        player->Armor = player->HardBoots = player->HitSidesWhenLanding = false;
+        player->HitDistance = 0;
+        player->Walker->AirControl = false;
+        Frames(1);
+        EXPECT_TRUE(icons->Children().empty());
+        player->Armor = player->HardBoots = player->HitSidesWhenLanding = true;
+        player->HitDistance = 1;
+        player->Walker->AirControl = true;
+        Frames(1);
+        ASSERT_EQ(icons->Children().size(), 5u);
+        const std::vector<std::string> names{"Armor", "HardBoots", "HeavyBoots", "FireWeapon", "Parachute"};
+        for (size_t k = 0; k < 5; ++k) {
+            const Object* icon = icons->Children()[k];
+            EXPECT_EQ(icon->Name(), "Icon");
+            EXPECT_NEAR(icon->LocalPosition().x, c.at[k].x, 1e-5f) << names[k];
+            EXPECT_NEAR(icon->LocalPosition().y, c.at[k].y, 1e-5f) << names[k];
+            EXPECT_FLOAT_EQ(icon->LocalScale().x, hud->PowerUpScale);
+        }
+        EXPECT_NEAR(icons->LocalPosition().x, 0.4f * (1 - 5) * 0.5f, 1e-5f);
+    }
+
+    // The same set keeps its icons; a dead character has none.
+    engine::Ref<Object> first = hud->PowerUps->Children()[0];
+    Frames(3);
+    EXPECT_TRUE(first);
+    player->IsDead = true;
+    player->WaitingSave = true;
+    Frames(1);
+    EXPECT_EQ(icons->Children().size(), 5u) << "still shown while the save-me offer waits";
+    player->WaitingSave = false;
+    Frames(1);
+    EXPECT_TRUE(icons->Children().empty());
+}
+
+TEST_F(ScreensTest, PauseStopsTheGameAndContinueOrTheBackRequestResumesIt) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::PauseView* pause = views->PauseView.Get();
+    ASSERT_NO_FATAL_FAILURE(Tap(views->PauseButtonView->PauseButton.Get()));
+    EXPECT_TRUE(game::GameTime::Paused());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    Settle();
+    EXPECT_TRUE(pause->Visible());
+    EXPECT_EQ(gui->FocusView(), pause->Continue.Get());
+    EXPECT_FALSE(views->PauseButtonView->Visible());
+    EXPECT_FALSE(views->InGameStatsView->Visible());
+    EXPECT_EQ(LabelOf(pause->Restart.Get()), "Restart");
+
+    Back();
+    EXPECT_FALSE(game::GameTime::Paused());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    Settle();
+    EXPECT_FALSE(pause->Visible());
+    EXPECT_TRUE(views->PauseButtonView->Visible());
+    EXPECT_TRUE(views->InGameStatsView->Visible());
+
+    // In a run, a back request that no screen takes pauses.
+    Back();
+    EXPECT_TRUE(game::GameTime::Paused());
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Tap(pause->Continue.Get()));
+    EXPECT_FALSE(game::GameTime::Paused());
+    Settle();
+
+    ASSERT_NO_FATAL_FAILURE(Tap(views->PauseButtonView->PauseButton.Get()));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Tap(pause->Restart.Get()));
+    EXPECT_TRUE(game->Restarting());
+}
+
+TEST_F(ScreensTest, ThePauseStillIsDrawnOncePerPauseAndSoftenedOverTheFollowingFrames) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::PauseView* pause = views->PauseView.Get();
+    Object* still = Make("Still", &pause->Owner());
+    pause->Background = still->AddComponent<engine::SpriteRenderer>();
+    game::PauseButtonView* button = views->PauseButtonView.Get();
+
+    button->OnPause();
+    std::shared_ptr<engine::RenderTexture> texture = pause->BackTexture;
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), ScreenWidth);
+    EXPECT_EQ(texture->Height(), ScreenHeight);
+    EXPECT_EQ(texture->DepthBits(), 24);
+    EXPECT_EQ(pause->Background->Picture(), texture);
+    EXPECT_EQ(pause->BlurPassesLeft(), pause->BlurPasses);
+    Frames(pause->BlurPasses - 1);
+    EXPECT_EQ(pause->BlurPassesLeft(), 1);
+    Frames(3);
+    EXPECT_EQ(pause->BlurPassesLeft(), 0);
+    EXPECT_FLOAT_EQ(pause->BlurMaterial->GetFloat("_Size"), 1.0f / ScreenHeight);
+    EXPECT_TRUE(pause->BlurMaterial->HasProperty("_Aspect"));
+
+    pause->OnContinue();
+    Settle();
+    button->OnPause();
+    EXPECT_EQ(pause->BackTexture, texture) << "made on the first pause and kept";
+    EXPECT_EQ(pause->BlurPassesLeft(), pause->BlurPasses);
+}
+
+TEST_F(ScreensTest, TheGameServiceButtonsUseTheServicesOrSayThatThereAreNone) {
+    struct Restore {
+        ~Restore() { game::SettingsView::Services = {}; }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::SettingsView* settings = views->SettingsView.Get();
+    ASSERT_NO_FATAL_FAILURE(Tap(views->StartView->OptionsButton.Get()));
+    Settle();
+
+    // No game services: the notice, closed by a back request.
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->Leaderboards.Get()));
+    Settle();
+    game::GameCenterDisabledView* notice = views->GameCenterDisabled.Get();
+    EXPECT_TRUE(notice->Visible());
+    EXPECT_EQ(gui->FocusView(), notice->BackButton.Get());
+    Back();
+    Settle();
+    EXPECT_FALSE(notice->Visible());
+    EXPECT_TRUE(settings->Visible());
+
+    bool signedIn = false;
+    std::vector<std::string> calls;
+    game::SettingsView::Services.LoggedIn = [&] { return signedIn; };
+    game::SettingsView::Services.Logout = [&] {
+        calls.push_back("logout");
+        signedIn = false;
+    };
+    game::SettingsView::Services.LoadGooglePlayServices = [&](bool force, std::function<void()> done) {
+        calls.push_back(force ? "sign in, forced" : "sign in");
+        signedIn = true;
+        done();
+    };
+    game::SettingsView::Services.ShowLeaderboard = [&](std::function<void()> done) {
+        calls.push_back("leaderboard");
+        done();
+    };
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->GooglePlay.Get()));
+    EXPECT_EQ(LabelOf(settings->GooglePlay.Get()), "Sign out");
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->Leaderboards.Get()));
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->GooglePlay.Get()));
+    EXPECT_EQ(LabelOf(settings->GooglePlay.Get()), "Sign in");
+    EXPECT_EQ(calls, (std::vector<std::string>{"sign in, forced", "leaderboard", "logout"}));
+    EXPECT_FALSE(notice->Visible());
+}
+
+TEST_F(ScreensTest, TheServiceDialogPutsThePauseMenuAndTheSettingsAsideUntilItCloses) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::WarningDialog* dialog = Dialog();
+    ASSERT_NO_FATAL_FAILURE(Tap(views->PauseButtonView->PauseButton.Get()));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Tap(views->PauseView->Options.Get()));
+    Settle();
+    for (game::GuiView* screen :
+         std::vector<game::GuiView*>{views->PauseView.Get(), views->SettingsView.Get()})
+        ASSERT_TRUE(screen->Visible()) << screen->Owner().Name();
+
+    dialog->Show();
+    Frames(1);
+    EXPECT_FALSE(views->PauseView->Visible()) << "hidden at once, without its outro";
+    EXPECT_FALSE(views->SettingsView->Visible());
+    Frames(5);
+    dialog->Hide();
+    Frames(1);
+    EXPECT_TRUE(views->PauseView->Visible());
+    EXPECT_TRUE(views->SettingsView->Visible());
+    Frames(5);
+    EXPECT_FALSE(views->PauseView->WasVisible);
+    EXPECT_FALSE(views->SettingsView->WasVisible);
+
+    // A screen that was already closed stays closed.
+    views->SettingsView->HideAnimated();
+    Settle();
+    dialog->Show();
+    Frames(2);
+    dialog->Hide();
+    Frames(2);
+    EXPECT_FALSE(views->SettingsView->Visible());
+}
+
+TEST_F(ScreensTest, SettingsFromThePauseMenuGiveTheFocusBackWhenTheyClose) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    ASSERT_NO_FATAL_FAILURE(Tap(views->PauseButtonView->PauseButton.Get()));
+    Settle();
+    game::SettingsView* settings = views->SettingsView.Get();
+    ASSERT_NO_FATAL_FAILURE(Tap(views->PauseView->Options.Get()));
+    Settle();
+    EXPECT_TRUE(settings->Visible());
+    EXPECT_EQ(gui->FocusView(), settings->Leaderboards.Get());
+    EXPECT_EQ(LabelOf(settings->GooglePlay.Get()), "Sign in");
+
+    Back();
+    Settle();
+    EXPECT_FALSE(settings->Visible());
+    EXPECT_TRUE(views->PauseView->Visible()) << "the back request closed only the settings";
+    EXPECT_EQ(gui->FocusView(), views->PauseView->Options.Get());
+    EXPECT_TRUE(game::GameTime::Paused());
+}
+
+TEST_F(ScreensTest, TheSoundSwitchStoresItsState) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    ASSERT_NO_FATAL_FAILURE(Tap(views->StartView->OptionsButton.Get()));
+    Settle();
+    game::GuiToggle* sfx = views->SettingsView->SFX.Get();
+    const bool was = Save().SFX();
+    EXPECT_EQ(sfx->Toggle, was);
+    ASSERT_NO_FATAL_FAILURE(Tap(sfx));
+    EXPECT_EQ(Save().SFX(), !was);
+    EXPECT_EQ(sfx->Toggle, !was);
+    EXPECT_EQ(sfx->ActiveParts[0]->ActiveSelf(), !was);
+    EXPECT_EQ(sfx->InactiveParts[0]->ActiveSelf(), was);
+}
+
+TEST_F(ScreensTest, TheSixteenthPressOfTheHiddenButtonRevealsTheResetAndYesWipesTheSave) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::SettingsView* settings = views->SettingsView.Get();
+    ASSERT_NO_FATAL_FAILURE(Tap(views->StartView->OptionsButton.Get()));
+    Settle();
+    Object* reset = settings->ResetContainer.Get();
+    for (int i = 0; i < 15; ++i)
+        ASSERT_NO_FATAL_FAILURE(Tap(settings->HiddenButton.Get()));
+    EXPECT_FALSE(reset->ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->HiddenButton.Get()));
+    EXPECT_TRUE(reset->ActiveSelf());
+
+    // Showing the screen again hides the reset and restarts the count.
+    Back();
+    Settle();
+    EXPECT_EQ(gui->FocusView(), views->StartView->OptionsButton.Get());
+    ASSERT_NO_FATAL_FAILURE(Tap(views->StartView->OptionsButton.Get()));
+    Settle();
+    EXPECT_FALSE(reset->ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->HiddenButton.Get()));
+    EXPECT_FALSE(reset->ActiveSelf());
+    EXPECT_EQ(settings->hiddenCount, 1);
+
+    for (int i = 0; i < 15; ++i)
+        ASSERT_NO_FATAL_FAILURE(Tap(settings->HiddenButton.Get()));
+    ASSERT_TRUE(reset->ActiveSelf());
+    game::ConfirmResetView* confirm = views->ConfirmReset.Get();
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->Reset.Get()));
+    Settle();
+    EXPECT_TRUE(confirm->Visible());
+    EXPECT_EQ(gui->FocusView(), confirm->NoButton.Get());
+    // A back request answers no.
+    Back();
+    Settle();
+    EXPECT_FALSE(confirm->Visible());
+    EXPECT_TRUE(settings->Visible());
+    EXPECT_EQ(gui->FocusView(), settings->Reset.Get());
+    EXPECT_TRUE(Save().TutorialComplete());
+
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->Reset.Get()));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Tap(confirm->YesButton.Get()));
+    EXPECT_FALSE(Save().TutorialComplete()) << "the saved game is wiped";
+    EXPECT_TRUE(game->Restarting());
+    EXPECT_FALSE(settings->Visible());
+    EXPECT_FALSE(confirm->Visible());
+}
+
+TEST_F(ScreensTest, ABackRequestOnTheTitleAsksBeforeQuittingAndAnotherOneAnswersNo) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::ConfirmExitView* exit = views->ConfirmExit.Get();
+    Back();
+    Settle();
+    EXPECT_TRUE(exit->Visible());
+    EXPECT_EQ(gui->FocusView(), exit->NoButton.Get());
+    Back();
+    Settle();
+    EXPECT_FALSE(exit->Visible());
+    EXPECT_FALSE(engine.QuitRequested());
+
+    Back();
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Tap(exit->YesButton.Get()));
+    EXPECT_TRUE(engine.QuitRequested()) << "the game presents itself as an Android phone";
+}
+
+TEST_F(ScreensTest, AComboPopUpFollowsTheLatestComboUntilItsTimelineEnds) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::ComboView* combo = views->ComboView.Get();
+    const Vector3 first{1, -3, 0}, second{-1, -6, 0};
+    combo->NotifyCombo(3, first);
+    EXPECT_TRUE(combo->Visible());
+    EXPECT_EQ(TextOf(combo->ComboText.Get()), "Combo ×3!");
+    EXPECT_EQ(combo->ComboTextParent->Point, first);
+    Frames(20);
+    combo->NotifyCombo(4, second);
+    Frames(2);
+    EXPECT_EQ(TextOf(combo->ComboText.Get()), "Combo ×4!");
+    EXPECT_EQ(combo->ComboTextParent->Point, second) << "the first combo's end does not stop the second";
+    ASSERT_TRUE(RunWhile([&] { return combo->IsPlayingSequence(game::ComboView::ComboSequence); }, 120));
+    Frames(1);
+    EXPECT_EQ(combo->ComboTextParent->Point, Vector3::Zero());
+}
+
+TEST_F(ScreensTest, TheItemPopUpShowsTheItemsIconAndGoesAwayByItself) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::ItemGetView* pop = views->ItemGet.Get();
+    pop->ShowAnimated(std::string("HardBoots"));
+    EXPECT_TRUE(pop->Visible());
+    EXPECT_TRUE(pop->IsPlayingSequence("Intro"));
+    engine::Ref<Object> icon = pop->CurrentIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(icon->ActiveInHierarchy());
+    EXPECT_EQ(icon->Parent(), pop->IconTemplate->Parent());
+    EXPECT_FALSE(pop->IconTemplate->ActiveSelf());
+
+    pop->ShowAnimated(std::string("BombX3"));
+    EXPECT_FALSE(icon) << "one icon at a time";
+    EXPECT_TRUE(pop->IsPlayingSequence("IntroBomb"));
+    ASSERT_TRUE(RunWhile([&] { return pop->Visible(); }, 120));
+
+    // An item without an icon shows nothing, but takes the last icon away.
+    pop->ShowAnimated(std::string("HardBoots"));
+    icon = pop->CurrentIcon();
+    game->GetItem("Armor")->Icon.Reset();
+    pop->ShowAnimated(std::string("Armor"));
+    EXPECT_FALSE(icon);
+    EXPECT_EQ(pop->CurrentIcon(), nullptr);
+}
+
+TEST_F(ScreensTest, TheBombButtonShowsWithBombsAndStepsAsideForTheStoreCard) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::ItemsView* items = views->ItemsView.Get();
+    game::InGameStoreItemView* card = views->InGameStoreItemView.Get();
+    Object* button = items->BombsButton.Get();
+    game::Digger* player = game->Player.Get();
+    Frames(1);
+    EXPECT_FALSE(button->ActiveSelf());
+
+    player->Bombs = 1;
+    Frames(1);
+    EXPECT_TRUE(button->ActiveSelf());
+    EXPECT_TRUE(items->IsPlayingSequence("Intro"));
+    EXPECT_FALSE(items->Counter->ActiveSelf()) << "no count for a single bomb";
+    player->Bombs = 3;
+    Frames(1);
+    EXPECT_TRUE(items->Counter->ActiveSelf());
+
+    Object* block = Make("StoreBlock");
+    auto* cube = block->AddComponent<game::StoreCube>();
+    card->ShowAnimated(cube);
+    Frames(1);
+    EXPECT_TRUE(items->IsPlayingSequence("Outro"));
+    EXPECT_TRUE(button->ActiveSelf()) << "until the outro ends";
+    Settle();
+    EXPECT_FALSE(button->ActiveSelf());
+
+    card->HideAnimated(cube);
+    Settle();
+    EXPECT_FALSE(card->Visible());
+    EXPECT_TRUE(button->ActiveSelf());
+    EXPECT_TRUE(items->Owner().Find("IntroSequence")->ActiveSelf());
+
+    player->Bombs = 0;
+    Settle();
+    EXPECT_FALSE(button->ActiveSelf());
+}
+
+TEST_F(ScreensTest, TheStoreCardBelongsToTheBlockItShows) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::InGameStoreItemView* card = views->InGameStoreItemView.Get();
+    auto* a = Make("StoreBlockA")->AddComponent<game::StoreCube>();
+    auto* b = Make("StoreBlockB")->AddComponent<game::StoreCube>();
+    engine::Timeline* intro = card->GetSequence("Intro");
+
+    card->ShowAnimated(a);
+    Frames(5);
+    const float played = intro->Time();
+    ASSERT_GT(played, 0);
+    card->ShowAnimated(a);
+    EXPECT_GE(intro->Time(), played) << "the same block does not restart the intro";
+    card->HideAnimated(b);
+    Settle();
+    EXPECT_TRUE(card->Visible()) << "another block cannot hide it";
+    EXPECT_EQ(card->ShownCube(), a);
+
+    // Walking from one block to the next while the card goes away.
+    card->HideAnimated(a);
+    Frames(3);
+    card->ShowAnimated(b);
+    EXPECT_EQ(card->ShownCube(), b);
+    Settle();
+    card->HideAnimated(b);
+    Settle();
+    EXPECT_FALSE(card->Visible());
+    EXPECT_EQ(card->ShownCube(), nullptr);
+}
+
+}  // namespace
