@@ -172,9 +172,6 @@ private:
     void SetRunStarted(bool value);
     void BindPlayer(Digger* digger);
     void ReportProgress(MissionType type) const;
-    // Steps 1-2 of the character's progress saving: bombs and item flags (mission progress joins
-    // with the missions).
-    void SavePlayerProgress();
     bool NoInternetOrBanned() const;
     engine::Scene* LoadedCharacterScene() const;
 

@@ -96,19 +96,9 @@ void Game::OnLevelComplete() {
     LevelKillCount = 0;
     EnemiesLeftAliveInLevel() = 0;
     CoinsGrabbed() = 0;
-    SavePlayerProgress();
+    if (Digger* player = Player.Get()) player->SaveProgress();
     if (Hooks.RateUsShouldShow && Hooks.RateUsShowRoutine && Hooks.RateUsShouldShow())
         StartRoutine(Hooks.RateUsShowRoutine());
-}
-
-void Game::SavePlayerProgress() {
-    const Digger* player = Player.Get();
-    if (!player) return;
-    SaveGame& save = SaveGame::Instance();
-    save.SetDiggerBombs(player->Bombs);
-    for (const auto& item : Items) {
-        if (const ItemDef* def = item.Get()) save.SetItemActive(def->Owner().Name(), def->IsActive(player));
-    }
 }
 
 ItemDef* Game::GetItem(const std::string& itemName) const {

@@ -401,41 +401,6 @@ void Digger::IncrementCoins(WorldObject* source, int coins) {
     Coins += coins;
 }
 
-void Digger::OnHit(const engine::Vector3& direction, WorldObject* hitter, WorldObject* medium) {
-    if (engine::Time::FixedTime() - SavedTime < SaveInvulnerabilityTime || Invulnerability) return;
-    if (HardBoots && Direction::Same(direction, engine::Vector3::Up())) return;
-    if (BackShield && BackShield->ActiveInHierarchy() && Direction::Same(direction, lookDirection)) return;
-    if (Armor) {
-        Armor = false;
-        SaveGame::Instance().SetItemActive("Armor", false);
-        Play(ArmorBreakParticles);
-        Play(ArmorBreakAudio);
-        if (hitter) hitter->OnHit(-direction, this, nullptr);
-        return;
-    }
-    // What the character is striking at this moment cannot kill it.
-    if (!IsDead && hitter != hittingWo.Get()) StartRoutine(DieRoutine(direction));
-}
-
-engine::Routine Digger::DieRoutine(engine::Vector3 direction) {
-    if (IsDead) co_return;
-    if (game::Breakable* breakable = Breakable.Get()) breakable->Break(direction, nullptr);
-    IsDead = true;
-    WaitingSave = true;
-    queued = nullptr;
-    PlayState("Death");
-    if (engine::ParticleSystem* drag = DragParticles.Get()) drag->EmissionEnabled = false;
-    SavedCoord = Coord;
-    if (engine::AudioSource* slide = SideMoveAudio.Get()) slide->SetVolume(0);
-    DiggerHost* host = DiggerHost::Find();
-    if (host && host->ContinueDeath) {
-        host->ContinueDeath(*this, direction);
-    } else {
-        // Nobody will ask the player to continue.
-        WaitingSave = false;
-    }
-}
-
 void Digger::Initialize() {
     World* world = TheWorld();
     TileMap* first = nullptr;

@@ -4,7 +4,8 @@
 // or strikes the block beside it, down and up strike the block below or above. A strike lands after a
 // short delay and reaches one cell (two with the fire hammer); it makes noise, hits the object, pays
 // out coins and credits missions. A landing raises dust and, with heavy boots, strikes both
-// neighbours. A fatal blow puts the character down and hands over to the rest of the death routine.
+// neighbours. Its protections turn some blows away; a fatal one puts it down, slows the game and asks
+// the player to continue (the save-me offer): a revival at the death cell, or the end of the run.
 
 #include <functional>
 #include <string>
@@ -42,6 +43,13 @@ public:
     // Hits are ignored this long (fixed time) after a revival.
     static constexpr float SaveInvulnerabilityTime =
         static_cast<float>(GameVars::SaveInvulnerabilityTime.Ticks()) / engine::TimeSpan::TicksPerSecond;
+    // Real seconds the fallen character lies in slow motion before the offer.
+    static constexpr float DeathPause = 1.6f;
+    // A revival disarms every row from this many below the death cell to this many above it.
+    static constexpr int DisarmRowsBelow = 1;
+    static constexpr int DisarmRowsAbove = 19;
+    // The block a revival puts under the character over an empty shaft.
+    static constexpr const char* FloorTemplate = "Cube";
 
     bool IsDead = false;
     bool WaitingSave = false;
@@ -132,8 +140,15 @@ public:
     bool DistanceHit(const engine::Vector3& direction);
     // Repairs the grid when a strike meets an entry that should not be there; false then.
     bool CheckValidHit(game::Coord coord, WorldObject* wo);
-    // The character is down: out of the grid, input off, then the rest of the death.
+    // The death: down and out of the grid, slow motion, the continue offer, then the revival or the
+    // end of the run. Started by a fatal OnHit only.
     engine::Routine DieRoutine(engine::Vector3 direction);
+    // The revival at the death cell: a short grace, the hazards around disarmed, a floor underfoot.
+    void SaveMe();
+    // The cell (normalized) holds a floor block.
+    bool FloorCube(game::Coord coord) const;
+    // Bombs, item flags and mission progress into the saved game's memory (not flushed to storage).
+    void SaveProgress();
 
     static void UpdateParticleEmission(const std::vector<engine::Ref<engine::ParticleSystem>>& systems,
                                        bool emit, bool clear);
@@ -155,6 +170,9 @@ private:
     // The walker companion, when there is one.
     game::Walker* OwnWalker() const;
     void PlayState(const char* state);
+    // The revival's two steps on the grid.
+    void DisarmAround(game::Coord center);
+    void PutFloorUnder(game::Coord center);
 
     engine::Vector3 lookDirection;
     game::Coord lastMoveCoord{0, 0, 0};

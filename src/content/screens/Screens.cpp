@@ -1,6 +1,7 @@
 #include "content/screens/Screens.h"
 
 #include "content/screens/DeathScreens.h"
+#include "content/screens/SaveMeScreens.h"
 #include "content/screens/ScreenBuilders.h"
 #include "engine/anim/Timeline.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ void BuildScreens(engine::Object* guiRoot) {
     screens::BuildInRunScreens(guiRoot, *views);
     screens::BuildMenuScreens(guiRoot, *views);
     screens::BuildSystemScreens(guiRoot, *views);
+    BuildSaveMeScreens(guiRoot, *views);
     BuildDeathScreens(guiRoot, *views);
 }
 
