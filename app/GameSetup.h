@@ -2,7 +2,8 @@
 // The seam between the desktop program and the game: the program makes the engine (window, drawing,
 // sound, input, preferences opened) and calls InstallGame once before the first frame, which
 // registers and loads the game's scenes. Options such as --offline, --seed and --language reach
-// the game here. The game's own save on quit goes through DesktopProgram::Current()->OnQuit.
+// the game here. The game's own save on quit goes through DesktopProgram::Current()->OnQuit, which
+// also logs where the run stood ("Run at quit: 12 m, 20 coins") for scripted runs to read back.
 
 #include "DesktopOptions.h"
 

@@ -1,9 +1,14 @@
 // `quenlow simulate --seed N --frames F`: plays the game headless from start-up with a simple bot
 // that swipes down, and sideways along a floor it cannot dig, then prints a summary, one key=value a
 // line. The save is a fresh one in a temporary folder (--tutorial-done marks the tutorial as done, so
-// the start screen comes up and the bot presses its play button). Exits 0 when no error was logged.
+// the start screen comes up and the bot presses its play buttons). After a death the bot lets the
+// save-me offer run out and presses on through the end-of-run screen; should the game leave it
+// dead, or stuck in one place, for long, it restarts the game itself and counts that apart. At the
+// end the game is saved and read back from disk. Exits 0 when no error was logged and the saved game
+// reads back.
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
@@ -33,6 +38,7 @@
 #include "ui/Gui.h"
 #include "ui/GuiButton.h"
 #include "ui/GuiViews.h"
+#include "ui/LoseView.h"
 #include "ui/StartView.h"
 #include "world/Coord.h"
 #include "world/TileMap.h"
@@ -48,6 +54,13 @@ constexpr engine::Vector2 SwipeStart{ScreenWidth * 0.5f, ScreenHeight * 0.4f};
 constexpr float SwipeLength = 120;
 // Frames the bot waits after a swipe for the character to act on it.
 constexpr int SettleFrames = 4;
+// Frames a finger rests on a button, and the bot waits after a press for the screen to react.
+constexpr int PressFrames = 10;
+constexpr int AfterPressFrames = 30;
+// Game frames (at 60 a second) after which the bot stops waiting for the game to move on by itself:
+// dead this long (the offer counts 6 s, the end-of-run screen a few more), or alive on one cell.
+constexpr int DeadTooLongFrames = 60 * 30;
+constexpr int StuckTooLongFrames = 60 * 60;
 
 int Usage() {
     std::fprintf(stderr, "usage: quenlow simulate --seed N --frames F [--tutorial-done]\n");
@@ -56,7 +69,7 @@ int Usage() {
 
 // A player who digs straight down: a swipe down while the cell below can be dug or fallen into,
 // otherwise a swipe sideways along the floor until it can go down again. It presses the start
-// screen's play button when that screen shows it.
+// screen's play buttons and the end-of-run screen's default button when those screens wait for it.
 class DiggingBot : public engine::Component {
 public:
     engine::InputFeed* Feed = nullptr;
@@ -64,6 +77,10 @@ public:
     int Deaths = 0;
     int Restarts = 0;
     int Presses = 0;
+    int LosePresses = 0;
+    // Restarts the bot made itself because the game did not move on.
+    int DeadRestarts = 0;
+    int StuckRestarts = 0;
     int MaxSection = 0;
 
     void OnTick() override {
@@ -79,7 +96,7 @@ public:
         if (!game::Game::HasInstance()) return;
         game::Game& g = game::Game::Instance();
         if (!g.Ready()) return;
-        if (PressPlay()) return;
+        if (PressPlay() || PressOnLoseScreen() || RestartIfLeftWaiting(g)) return;
         game::Digger* d = g.Player.Get();
         if (!d || d->IsDead) return;
         const game::Walker* walker = d->Walker.Get();
@@ -98,24 +115,61 @@ private:
         const game::Digger* d = g.Player.Get();
         const bool dead = d && d->IsDead;
         if (dead && !(wasDead && d == lastPlayer)) ++Deaths;
+        deadFrames = dead ? deadFrames + 1 : 0;
         wasDead = dead;
         lastPlayer = d;
         if (d && d->Coord.Section > MaxSection) MaxSection = d->Coord.Section;
+        if (!d || dead || restarting || d->Coord != stayedAt) {
+            stayedAt = d ? d->Coord : game::Coord::None;
+            stayedFrames = 0;
+        } else {
+            ++stayedFrames;
+        }
     }
 
-    // The start screen's play button, pressed the way a finger does.
+    // When the game's own way on does not come: a restart, as the end-of-run screen's button makes.
+    bool RestartIfLeftWaiting(game::Game& g) {
+        if (g.Restarting()) return false;
+        const bool deadTooLong = deadFrames > DeadTooLongFrames;
+        const bool stuckTooLong = g.RunStarted() && stayedFrames > StuckTooLongFrames;
+        if (!deadTooLong && !stuckTooLong) return false;
+        ++(deadTooLong ? DeadRestarts : StuckRestarts);
+        deadFrames = stayedFrames = 0;
+        g.Restart();
+        wait = AfterPressFrames;
+        return true;
+    }
+
+    // A finger on the button, lifted PressFrames later.
+    bool Press(const game::GuiButton* button) {
+        if (!button || !button->Owner().ActiveInHierarchy() || !game::Gui::HasInstance()) return false;
+        const engine::Camera* camera = game::Gui::Instance().GuiCamera.Get();
+        if (!camera) return false;
+        const engine::Vector3 at = camera->WorldToScreenPoint(button->Owner().Position());
+        Feed->TouchBegan(++finger, {at.x, at.y});
+        pendingRelease = {at.x, at.y};
+        step = PressFrames;
+        return true;
+    }
+
+    // The end-of-run screen: its default button skips the count, then restarts (or collects a prize,
+    // after which the restart comes next).
+    bool PressOnLoseScreen() {
+        const game::GuiViews* views = game::Gui::Views.Get();
+        const game::LoseView* lose = views ? views->LoseView.Get() : nullptr;
+        if (!lose || !lose->Visible() || lose->Hiding() || !lose->TouchEnabled()) return false;
+        if (!Press(lose->DefaultButton())) return false;
+        ++LosePresses;
+        return true;
+    }
+
+    // The start screen's play button, and then the run's, pressed the way a finger does.
     bool PressPlay() {
         const game::GuiViews* views = game::Gui::Views.Get();
         const game::StartView* start = views ? views->StartView.Get() : nullptr;
-        const game::GuiButton* play = start ? start->PlayButton.Get() : nullptr;
-        if (!start || !start->Visible() || start->Hiding() || !play || !play->Owner().ActiveInHierarchy())
-            return false;
-        const engine::Camera* camera = game::Gui::Instance().GuiCamera.Get();
-        if (!camera) return false;
-        const engine::Vector3 at = camera->WorldToScreenPoint(play->Owner().Position());
-        Feed->TouchBegan(++finger, {at.x, at.y});
-        pendingRelease = {at.x, at.y};
-        step = 10;
+        if (!start || !start->Visible() || start->Hiding()) return false;
+        const game::GuiButton* run = start->DefaultPlayButton.Get();
+        if (!Press(run && run->Owner().ActiveInHierarchy() ? run : start->PlayButton.Get())) return false;
         ++Presses;
         return true;
     }
@@ -147,10 +201,10 @@ private:
     }
 
     void Continue() {
-        if (step == 10) {
+        if (step == PressFrames) {
             Feed->TouchEnded(finger, pendingRelease);
             step = 0;
-            wait = 30;
+            wait = AfterPressFrames;
             return;
         }
         const engine::Vector2 to{SwipeStart.x + swipeDirection.x * SwipeLength,
@@ -177,7 +231,28 @@ private:
     bool wasRestarting = false;
     bool wasDead = false;
     const game::Digger* lastPlayer = nullptr;
+    int deadFrames = 0;
+    game::Coord stayedAt = game::Coord::None;
+    int stayedFrames = 0;
 };
+
+// Saves the game, reads the file back from disk and compares: the stored text is a JSON object, the
+// same as was written, and the saved game made from it again holds the same coins and best score.
+bool SaveReadsBack() {
+    engine::Preferences& prefs = engine::Preferences::Instance();
+    game::SaveGame& save = game::SaveGame::Instance();
+    const int coins = save.PlayerCoins();
+    const int best = save.BestScore();
+    save.Save();
+    const std::string written = prefs.GetString(game::SaveGame::PreferenceKey);
+    const std::filesystem::path file = prefs.File();
+    if (file.empty() || !prefs.Open(file)) return false;
+    const std::string read = prefs.GetString(game::SaveGame::PreferenceKey);
+    if (read.empty() || read != written || !nlohmann::json::parse(read, nullptr, false).is_object()) return false;
+    game::SaveGame::ResetInstance();
+    game::SaveGame& again = game::SaveGame::Instance();
+    return again.PlayerCoins() == coins && again.BestScore() == best;
+}
 
 std::filesystem::path MakeTempDir() {
     std::random_device rd;
@@ -217,6 +292,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     const int errorsBefore = engine::Log::ErrorCount();
     int errors = 0;
+    bool saveReadable = false;
     {
         engine::Engine engine;
         engine::SystemInfo::SetScreenSize(ScreenWidth, ScreenHeight);
@@ -249,28 +325,33 @@ int RunSimulate(const std::vector<std::string>& args) {
             for (const auto& s : world->Sections)
                 liveSections += s ? 1 : 0;
         }
-        errors = engine::Log::ErrorCount() - errorsBefore;
         std::printf("frames=%lld\n", engine.Clock().frameCount);
         std::printf("depth=%d\n", world ? world->Meters() : 0);
         std::printf("coins=%d\n", d ? d->Coins : 0);
         std::printf("deaths=%d\n", bot->Deaths);
         std::printf("restarts=%d\n", bot->Restarts);
+        std::printf("lose_screen_presses=%d\n", bot->LosePresses);
+        std::printf("bot_restarts_dead=%d\n", bot->DeadRestarts);
+        std::printf("bot_restarts_stuck=%d\n", bot->StuckRestarts);
         std::printf("live_sections=%d\n", liveSections);
         std::printf("live_objects=%zu\n", engine.Objects().LiveObjectCount());
-        std::printf("errors=%d\n", errors);
         std::printf("swipes=%d\n", bot->Swipes);
         std::printf("play_presses=%d\n", bot->Presses);
         std::printf("run_started=%d\n", g && g->RunStarted() ? 1 : 0);
         std::printf("deepest_section=%d\n", bot->MaxSection);
         engine.Scenes().DestroyAll();
+        saveReadable = SaveReadsBack();
+        errors = engine::Log::ErrorCount() - errorsBefore;
+        std::printf("save_readable=%d\n", saveReadable ? 1 : 0);
+        std::printf("errors=%d\n", errors);
         game::SaveGame::ResetInstance();
     }
     std::error_code ec;
     std::filesystem::remove_all(userDir, ec);
-    return errors == 0 ? 0 : 1;
+    return errors == 0 && saveReadable ? 0 : 1;
 }
 
-app::CommandRegistration reg("simulate", "--seed N --frames F  play headless with a digging bot",
+app::CommandRegistration reg("simulate", "--seed N --frames F [--tutorial-done]  play headless with a digging bot",
                              &RunSimulate);
 
 }  // namespace

@@ -90,6 +90,8 @@ GameCamera* BuildCameraRig() {
     auto* follow = rig->AddComponent<GameCamera>();
     follow->DefaultSize = 8;
     follow->StartOffset = -2;
+    // The view is 16 units high: a deeper look-ahead would push the character off its top.
+    follow->Offset = -5;
 
     Object* shake = Object::Create("ShakeReference", rig);
     follow->ShakeReference = shake;

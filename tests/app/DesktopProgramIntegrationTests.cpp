@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "content/Palette.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -41,11 +44,19 @@ std::string Slurp(const fs::path& file) {
 // Runs the built program in dir with the dummy drivers (or the video driver given).
 Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& args,
                    const std::string& videoDriver = "dummy") {
-    std::string command = "cd " + Quoted(dir.string()) + " && SDL_VIDEODRIVER=" + Quoted(videoDriver) +
-                          " SDL_AUDIODRIVER=dummy QUENLOW_USER_DIR=" + Quoted((dir / "user").string()) + " " +
-                          Quoted(QUENLOW_PROGRAM);
-    for (const auto& a : args)
-        command += " " + Quoted(a);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a long chain of string sums.
+    std::string command = "cd ";
+    command += Quoted(dir.string());
+    command += " && SDL_VIDEODRIVER=";
+    command += Quoted(videoDriver);
+    command += " SDL_AUDIODRIVER=dummy QUENLOW_USER_DIR=";
+    command += Quoted((dir / "user").string());
+    command += ' ';
+    command += Quoted(QUENLOW_PROGRAM);
+    for (const auto& a : args) {
+        command += ' ';
+        command += Quoted(a);
+    }
     command += " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     Outcome o;
@@ -88,14 +99,15 @@ bool Near(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
 }
 
-// How many pixels have the colour, and where their middle is.
+// How many pixels have the colour, and where their middle is; rows from top to bottom (exclusive).
 struct Patch {
     int count = 0;
     double x = 0, y = 0;
 };
-Patch Find(const Picture& p, const Color& c) {
+Patch Find(const Picture& p, const Color& c, int top = 0, int bottom = -1) {
     Patch patch;
-    for (int y = 0; y < p.height; ++y) {
+    if (bottom < 0) bottom = p.height;
+    for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < p.width; ++x) {
             if (!Near(p.At(x, y), c)) continue;
             ++patch.count;
@@ -174,6 +186,85 @@ TEST_F(DesktopProgramTest, ScreenshotShowsTheGameAndQuittingSaves) {
     EXPECT_EQ(big.width, 540);
     EXPECT_EQ(big.height, 960);
     EXPECT_TRUE(fs::exists(dir.Path() / "elsewhere" / "preferences.json"));
+}
+
+// A fresh player digs ten rows down with swipes: the run starts with the first one, the head-up
+// display comes with it, and the picture still shows the character among blocks and coins.
+TEST_F(DesktopProgramTest, DiggingTenRowsShowsTheCharacterDeeperWithTheCounters) {
+    constexpr int FirstSwipe = 150;  // the game has loaded by then
+    constexpr int Rows = 10;
+    constexpr int SwipeEvery = 30;
+    {
+        std::ofstream script(dir.Path() / "dig.txt");
+        script << "# ten rows down\n";
+        for (int i = 0; i < Rows; ++i)
+            script << FirstSwipe + i * SwipeEvery << " swipe down\n";
+    }
+    const std::string lastFrame = std::to_string(FirstSwipe + Rows * SwipeEvery + 60);
+    // A seeded run rolls the same structure every time.
+    Outcome start = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames",
+                                            std::to_string(FirstSwipe - 5), "--screenshot", "start.png",
+                                            "--script", "dig.txt"});
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    fs::remove_all(dir.Path() / "user");
+    Outcome dug = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", lastFrame,
+                                          "--screenshot", "dug.png", "--script", "dig.txt"});
+    ASSERT_EQ(dug.exitCode, 0) << dug.err;
+    EXPECT_EQ(Count(dug.err, "[error]"), 0) << dug.err;
+
+    // Where the run stood is logged at quit: the character went down at least a metre a row.
+    EXPECT_NE(start.err.find("Run at quit: 0 m"), std::string::npos) << start.err;
+    const size_t at = dug.err.find("Run at quit: ");
+    ASSERT_NE(at, std::string::npos) << dug.err;
+    EXPECT_GE(std::atoi(dug.err.c_str() + at + 13), Rows) << dug.err;
+
+    const Picture before = Load(dir.Path() / "start.png");
+    const Picture after = Load(dir.Path() / "dug.png");
+    ASSERT_EQ(after.width, 540);
+    ASSERT_EQ(after.height, 960);
+    // The counters sit in the top band; the character must be seen below it, not behind it.
+    const int band = after.height / 10;
+    namespace palette = content::palette;
+
+    // The character's overalls, before and after the dig.
+    EXPECT_GT(Find(before, palette::Overall, band).count, 40) << "no character at the start";
+    const Patch character = Find(after, palette::Overall, band);
+    EXPECT_GT(character.count, 40) << "the character is out of view after digging ("
+                                   << Find(after, palette::Overall).count << " pixels in all)";
+
+    // The coin counter (gold digits and icon) and the metre counter (light text) are drawn with the
+    // run, not before it.
+    EXPECT_LT(Find(before, palette::Text, 0, band).count, 20);
+    EXPECT_GT(Find(after, palette::Text, 0, band).count, 150) << "no metre counter";
+    EXPECT_GT(Find(after, palette::TextGold, 0, band).count, 150) << "no coin counter";
+
+    // Below the counters: blocks of earth with their dark open edges, and coins.
+    EXPECT_GT(Find(after, palette::Earth, band).count, 5000);
+    EXPECT_GT(Find(after, palette::EarthEdge, band).count, 300);
+    EXPECT_GT(Find(after, palette::Coin, band).count, 300);
+}
+
+// A minute of headless play with the bot (deaths come within it on this seed): the game moves on by
+// itself after each death, nothing logs an error, and the saved game reads back from disk.
+TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
+    Outcome o = RunProgram(dir.Path(), {"simulate", "--seed", "1", "--frames", "3600"});
+    ASSERT_EQ(o.exitCode, 0) << o.out << o.err;
+    std::map<std::string, int> summary;
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (auto eq = line.find('='); eq != std::string::npos)
+            summary[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    }
+    EXPECT_EQ(summary["frames"], 3600) << o.out;
+    EXPECT_EQ(summary["errors"], 0) << o.err;
+    EXPECT_EQ(summary["save_readable"], 1) << o.out;
+    EXPECT_GE(summary["deaths"], 1) << o.out;
+    // Every death ends in a restart the game made; the one under way at the end may still be coming.
+    EXPECT_GE(summary["restarts"], summary["deaths"] - 1) << o.out;
+    EXPECT_EQ(summary["bot_restarts_dead"], 0) << o.out;
+    EXPECT_GT(summary["depth"], 0) << o.out;
+
+    EXPECT_EQ(RunProgram(dir.Path(), {"simulate", "--frames", "10"}).exitCode, 2);
 }
 
 }  // namespace

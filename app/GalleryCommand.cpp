@@ -1,11 +1,9 @@
-#include "PlaceholderScene.h"
-
-#include <algorithm>
+// `quenlow gallery`: a small shaft built from every block kind with its edges, the three characters,
+// the dragon and a break burst, for looking at the looks in a window or in a screenshot.
 #include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Commands.h"
@@ -24,8 +22,6 @@
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextRenderer.h"
 #include "engine/scene/Object.h"
 #include "game/ProjectLayers.h"
 #include "objects/Breakable.h"
@@ -38,63 +34,10 @@ namespace app {
 
 namespace {
 
-using engine::Color;
-using engine::Vector2;
 using engine::Vector3;
 
-constexpr int BlockCount = static_cast<int>(std::size(PlaceholderScene::Blocks));
-constexpr float RowY = -2.0f;
-
-class MarkerMover : public engine::Component {
-public:
-    void OnTick() override {
-        auto& player = engine::InputSystem::Get().Controllers().SystemPlayer();
-        int dx = 0, dy = 0;
-        if (player.GetButtonDown(0)) --dx;
-        if (player.GetButtonDown(1)) ++dx;
-        if (player.GetButtonDown(2)) ++dy;
-        if (player.GetButtonDown(3)) --dy;
-        if (dx == 0 && dy == 0) return;
-        const int half = BlockCount / 2;
-        column = std::clamp(column + dx, -half, half);
-        row = std::clamp(row + dy, -2, 2);
-        Owner().SetPosition(
-            {column * PlaceholderScene::BlockStep, RowY + (row + 1) * PlaceholderScene::BlockStep, 0});
-    }
-
-private:
-    int column = 0;
-    int row = 0;
-};
-
-void Build(engine::Scene&) {
-    engine::Object* eye = engine::Object::Create("Main Camera");
-    eye->SetTag(engine::Camera::MainCameraTag);
-    eye->SetPosition({0, 0, -10});
-    auto* camera = eye->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(PlaceholderScene::OrthographicSize);
-    camera->SetBackgroundColor(PlaceholderScene::Background);
-
-    const float size = PlaceholderScene::BlockSize;
-    for (int i = 0; i < BlockCount; ++i) {
-        engine::Object* block = engine::Object::Create("Block " + std::to_string(i));
-        block->SetPosition({(i - BlockCount / 2) * PlaceholderScene::BlockStep, RowY, 0});
-        auto* sprite = block->AddComponent<engine::SpriteRenderer>();
-        const Color c = PlaceholderScene::Blocks[i];
-        sprite->AddShape(engine::Shape::RoundedRect({0, 0}, {size, size}, 0.18f, c));
-        // A lighter top edge and a darker bottom edge, so the blocks read as solid.
-        sprite->AddShape(engine::Shape::Rect({0, size * 0.38f}, {size * 0.8f, size * 0.08f},
-                                             Color::Lerp(c, Color::White(), 0.35f)));
-        sprite->AddShape(engine::Shape::Rect({0, -size * 0.38f}, {size * 0.8f, size * 0.08f},
-                                             Color::Lerp(c, Color::Black(), 0.35f)));
-    }
-
-    engine::Object* marker = engine::Object::Create("Marker");
-    marker->SetPosition({0, RowY + PlaceholderScene::BlockStep, 0});
-    auto* look = marker->AddComponent<engine::SpriteRenderer>();
-    look->AddShape(engine::Shape::Circle({0, 0}, size * 0.35f, PlaceholderScene::Marker));
-    marker->AddComponent<MarkerMover>();
-}
+constexpr const char* GallerySceneName = "Gallery";
+constexpr float GalleryOrthographicSize = 8.5f;  // half the view's height, in units
 
 // The gallery: a shaft seven cells wide holding every block kind, built on a grid of its own. Each
 // character of a row is a cell: '#' side wall, 'o' earth, 'X' stone, 'L'/'R' stone sticking out of
@@ -155,13 +98,7 @@ Vector3 CellCenter(int x, int y) {
             (GalleryHeight - 1) * 0.5f - static_cast<float>(y), 0};
 }
 
-void BuildGalleryScene(engine::Scene&) {
-    PlaceholderScene::BuildGallery();
-}
-
-}  // namespace
-
-void PlaceholderScene::BuildGallery() {
+void BuildGallery(engine::Scene&) {
     game::DefineProjectLayers();
     game::RegisterSoundEffects();
     game::RegisterBlockKinds();
@@ -242,13 +179,6 @@ void PlaceholderScene::BuildGallery() {
     game::AddDragonLooks(dragon);
 }
 
-void PlaceholderScene::Install(engine::Engine& engine) {
-    engine.Scenes().Register(SceneName, Build);
-    engine.Scenes().LoadNow(SceneName);
-}
-
-namespace {
-
 // Ends the gallery after its last frame.
 class GalleryFrames : public engine::EngineSystem {
 public:
@@ -290,8 +220,8 @@ int RunGallery(const std::vector<std::string>& args) {
     engine::RenderSystem::Install(engine);
     engine::InputSystem::Install(engine);
     engine::AudioSystem::Install(engine);
-    engine.Scenes().Register(PlaceholderScene::GallerySceneName, BuildGalleryScene);
-    engine.Scenes().LoadNow(PlaceholderScene::GallerySceneName);
+    engine.Scenes().Register(GallerySceneName, BuildGallery);
+    engine.Scenes().LoadNow(GallerySceneName);
     if (options.Frames > 0) engine.AddSystem(std::make_unique<GalleryFrames>(engine, options.Frames));
     int exitCode = engine.Run();
     if (!options.Screenshot.empty() && !backend->SaveScreenshot(options.Screenshot, &error)) {
