@@ -12,7 +12,11 @@ struct SectionProblem {
 
     // "File:Line: Reason", or "File: Reason" without a line.
     std::string ToString() const {
-        return File + (Line > 0 ? ":" + std::to_string(Line) : std::string()) + ": " + Reason;
+        std::string text = File;
+        if (Line > 0) text += ":" + std::to_string(Line);
+        text += ": ";
+        text += Reason;
+        return text;
     }
 };
 
