@@ -87,16 +87,7 @@ void LoseView::OnStarted() {
 
 void LoseView::OnTick() {
     GuiView::OnTick();
-    const WarningDialog* dialog = Gui::Views ? Gui::Views->WarningDialog.Get() : nullptr;
-    if (dialog && dialog->IsOpened()) {
-        if (Visible()) {
-            WasVisible = true;
-            HideAnimated();
-        }
-    } else if (WasVisible) {
-        WasVisible = false;
-        ShowAnimated();
-    }
+    WarningDialog::GiveWay(*this, WasVisible, true);
 }
 
 void LoseView::ShowAnimated() {

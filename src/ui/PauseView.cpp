@@ -88,16 +88,7 @@ void PauseView::TakePicture() {
 
 void PauseView::OnTick() {
     GuiView::OnTick();
-    const WarningDialog* dialog = Gui::Views ? Gui::Views->WarningDialog.Get() : nullptr;
-    if (dialog && dialog->IsOpened()) {
-        if (Visible()) {
-            WasVisible = true;
-            Hide();
-        }
-    } else if (WasVisible) {
-        WasVisible = false;
-        Show();
-    }
+    WarningDialog::GiveWay(*this, WasVisible);
     Blur();
 }
 

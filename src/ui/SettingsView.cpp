@@ -149,16 +149,7 @@ void SettingsView::HideAnimated() {
 
 void SettingsView::OnTick() {
     GuiView::OnTick();
-    const WarningDialog* dialog = Gui::Views ? Gui::Views->WarningDialog.Get() : nullptr;
-    if (dialog && dialog->IsOpened()) {
-        if (Visible()) {
-            WasVisible = true;
-            Hide();
-        }
-    } else if (WasVisible) {
-        WasVisible = false;
-        Show();
-    }
+    WarningDialog::GiveWay(*this, WasVisible);
 }
 
 bool SettingsView::OnMenuButton() {

@@ -14,6 +14,7 @@
 #include "game/SaveGame.h"
 #include "platform/Reachability.h"
 #include "ui/Gui.h"
+#include "ui/GuiViews.h"
 
 namespace game {
 
@@ -87,6 +88,19 @@ void DialogButton::Release(bool click) {
 }
 
 // WarningDialog.
+
+void WarningDialog::GiveWay(GuiView& screen, bool& wasVisible, bool animated) {
+    const WarningDialog* dialog = Gui::Views ? Gui::Views->WarningDialog.Get() : nullptr;
+    if (dialog && dialog->IsOpened()) {
+        if (screen.Visible()) {
+            wasVisible = true;
+            animated ? screen.HideAnimated() : screen.Hide();
+        }
+    } else if (wasVisible) {
+        wasVisible = false;
+        animated ? screen.ShowAnimated() : screen.Show();
+    }
+}
 
 bool WarningDialog::IsNoInternet() {
     return !platform::Reachability::InternetReachable();

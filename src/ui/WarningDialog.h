@@ -66,6 +66,10 @@ public:
 
     // The device reports the internet as not reachable.
     static bool IsNoInternet();
+    // For a screen's per-frame step: hidden while the dialog is open, shown again in the first frame
+    // after it closes when it was up as the dialog opened (wasVisible keeps that, and a frame that finds
+    // the screen already hidden leaves it alone). Animated hides and shows with the screen's timelines.
+    static void GiveWay(GuiView& screen, bool& wasVisible, bool animated = false);
     bool IsOpened() const { return Visible(); }
 
     int ExecutionOrder() const override { return StartOrder; }

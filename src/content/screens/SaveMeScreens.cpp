@@ -23,25 +23,8 @@ namespace {
 using engine::TextAnchor;
 using engine::Timeline;
 
-constexpr float LipDrop = 0.07f;
-constexpr float PressSeconds = 0.06f;
-constexpr Color PressedTint{0.8f, 0.8f, 0.8f, 1};
 const Color Heart = palette::Danger;
 
-// The face, touch area and pressed look of the kit's buttons, for buttons whose contents are not a
-// single label (the kit's own helper always adds one).
-void DressFace(GuiButton& button, Vector2 size, ButtonStyle style) {
-    Object* o = &button.Owner();
-    const Color face = FaceColour(style);
-    const float radius = std::min(size.x, size.y) * 0.3f;
-    Sprite(o, "Face", {},
-           {Shape::RoundedRect({0, -LipDrop}, size, radius, Shade(face, 0.62f)),
-            Shape::RoundedRect({0, 0}, size, radius, face)});
-    AddTouchArea(o, {size.x, size.y + LipDrop});
-    button.PressedScale = 0.95f;
-    Timeline::Builder(*AddSequence(o, "Down", PressSeconds))
-        .Colour("../Face", {{0, Color::White()}, {PressSeconds, PressedTint}});
-}
 
 std::vector<Shape> HeartIcon(Vector2 at, float size) {
     const float r = size * 0.27f;

@@ -133,21 +133,25 @@ void AddTouchArea(Object* o, Vector2 size) {
     box->Size = size;
 }
 
-void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term,
-                 float textSize) {
+void DressFace(GuiButton& button, Vector2 size, ButtonStyle style) {
     Object* o = &button.Owner();
     const Color face = FaceColour(style);
     const float radius = std::min(size.x, size.y) * 0.3f;
     Sprite(o, "Face", {},
            {Shape::RoundedRect({0, -LipDrop}, size, radius, Shade(face, 0.62f)),
             Shape::RoundedRect({0, 0}, size, radius, face)});
+    AddTouchArea(o, {size.x, size.y + LipDrop});
+    AddPressLook(button, "../Face");
+}
+
+void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term,
+                 float textSize) {
+    DressFace(button, size, style);
     TextStyle labelStyle;
     labelStyle.Size = textSize;
     labelStyle.Bold = true;
     labelStyle.Box = {size.x - 0.24f, size.y - 0.1f};
-    Label(o, "Label", {0, 0.01f}, labelStyle, term);
-    AddTouchArea(o, {size.x, size.y + LipDrop});
-    AddPressLook(button, "../Face");
+    Label(&button.Owner(), "Label", {0, 0.01f}, labelStyle, term);
 }
 
 void DressIconButton(GuiButton& button, float diameter, const Color& fill, std::vector<Shape> icon) {

@@ -113,8 +113,10 @@ engine::TextRenderer* Caption(Object* parent, const std::string& name, Vector2 a
 LocalizedText* Value(Object* parent, const std::string& name, Vector2 at, const TextStyle& style,
                      const std::string& text);
 
-// A button: a face with a darker lip under it, a translated label, a touch area over the face, the
-// "Down" look (a darker face) and a small press-in.
+// A button's face with a darker lip under it, a touch area over the face, the "Down" look (a darker
+// face) and a small press-in; what the face shows is the caller's.
+void DressFace(GuiButton& button, Vector2 size, ButtonStyle style);
+// The same with a translated label on the face.
 void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term, float textSize);
 template <typename B = GuiButton>
 B* AddButton(Object* parent, const std::string& name, Vector2 at, Vector2 size, ButtonStyle style,
