@@ -6,6 +6,7 @@
 #include "game/CameraTarget.h"
 #include "game/Game.h"
 #include "player/Digger.h"
+#include "progression/Tutorial.h"
 #include "world/SectionTemplateLoader.h"
 #include "world/TileMap.h"
 
@@ -43,6 +44,10 @@ void RegisterSectionTriggers() {
         AddBodyBox(area);
         auto* target = area.AddComponent<CameraTarget>();
         target->Frame = area.GetComponent<engine::BoxCollider2D>();
+    });
+    SectionTemplateLoader::RegisterTrigger(Tutorial::TriggerName, [](engine::Object& area) {
+        AddBodyBox(area);
+        area.AddComponent<Tutorial>();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "content/screens/DeathScreens.h"
 #include "content/screens/SaveMeScreens.h"
 #include "content/screens/ScreenBuilders.h"
+#include "content/screens/TutorialScreens.h"
 #include "engine/anim/Timeline.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
@@ -31,6 +32,7 @@ void BuildScreens(engine::Object* guiRoot) {
     screens::BuildSystemScreens(guiRoot, *views);
     BuildSaveMeScreens(guiRoot, *views);
     BuildDeathScreens(guiRoot, *views);
+    BuildTutorialScreens(guiRoot, *views);
 }
 
 }  // namespace game
