@@ -169,8 +169,7 @@ std::vector<SectionProblem> SectionChecker::CheckSet(const SectionLibrary& libra
         const SectionTemplate& t = *start->Template;
         if (!t.Start) fail(t.File, t.NameLine, "the first section needs a 'start' marker");
         if (!t.Dragon) fail(t.File, t.NameLine, "the first section needs a 'dragon' marker");
-        std::string gift = "(";
-        gift += std::to_string(GiftX) + ", " + std::to_string(GiftY) + ")";
+        const std::string gift = "(" + std::to_string(GiftX) + ", " + std::to_string(GiftY) + ")";
         if (t.Columns <= GiftX || t.Rows <= GiftY) {
             fail(t.File, t.NameLine, "the first section must hold the gift cell " + gift);
         } else if (t.HasObjectAt(GiftX, GiftY) || t.FillCovers(GiftY) || t.RandomizersReach(GiftX, GiftY)) {

@@ -68,13 +68,7 @@ bool IsSafeSectionName(const std::string& name) {
 }
 
 std::string CellText(int x, int y) {
-    // Appended piece by piece: GCC 12 warns falsely about "(" + std::to_string(...).
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ")";
-    return text;
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 // Reads values at JSON pointers and notes what is wrong with them.
