@@ -107,7 +107,7 @@ engine::Routine Digger::DieRoutine(engine::Vector3 direction) {
     }
 
     if (Game* game = TheGame()) {
-        StartRoutine(game->FadeTime(0.1f, 0.8f, 0.01f));
+        game->StartRoutine(game->FadeTime(0.1f, 0.8f, 0.01f));
         if (const GameCamera* rig = game->GameCamera.Get()) Play(rig->ScreenFlash);
         game->HideInGameButtons();
     }
@@ -171,7 +171,8 @@ void Digger::SaveMe() {
     DisarmAround(SavedCoord);
     PutFloorUnder(SavedCoord);
     MoveCoord(SavedCoord);
-    if (const Game* game = TheGame()) StartRoutine(game->FadeTime(1, 1, 0.1f));
+    // On the game object: the fade outlives the character should it be replaced meanwhile.
+    if (Game* game = TheGame()) game->StartRoutine(game->FadeTime(1, 1, 0.1f));
 }
 
 void Digger::DisarmAround(game::Coord center) {
