@@ -45,6 +45,9 @@ public:
     static inline int IndexSection = 0;
     // Sections built by the first load of a run.
     static constexpr int maxSections = 12;
+    // Culled copies kept for reuse at most, about one stack's worth; beyond it the copy released longest
+    // ago is destroyed. Without a bound the store ends up keeping every template at its busiest.
+    static constexpr int maxIdleSections = maxSections;
     // Depth steps at which a new level starts and the ad block may show.
     static constexpr int MetersPerLevel = 50;
     static constexpr int MetersPerAdCube = 150;
@@ -108,7 +111,7 @@ public:
     // was built, else a new copy named as the template.
     engine::Object* TakeSectionCopy(const engine::PrefabRef& sectionTemplate);
     // Takes a section out of play: off, coins back, and its copy kept for reuse (or handed to the
-    // pool that knows its name, or destroyed when it cannot be reused).
+    // pool that knows its name, or destroyed when it cannot be reused or the store is full).
     void ReleaseSection(engine::Object* section);
     // Culled copies waiting to be reused, of every template.
     int IdleSectionCount() const;
@@ -232,9 +235,16 @@ private:
     float topOffset = 0.1f;
     int nextNewSection = 3;
     engine::Ref<TileMap> lastUpdatedSection;
-    // Culled section copies by template name, kept switched off under idleHolder until reused.
-    std::unordered_map<std::string, std::vector<engine::Ref<engine::Object>>> idleSections;
+    // Culled section copies by template name, kept switched off under idleHolder until reused; each
+    // with the number of its release, so that the oldest goes first when the store is full.
+    struct IdleSection {
+        engine::Ref<engine::Object> Copy;
+        long long Released = 0;
+    };
+    void TrimIdleSections();
+    std::unordered_map<std::string, std::vector<IdleSection>> idleSections;
     engine::Ref<engine::Object> idleHolder;
+    long long idleReleases = 0;
 };
 
 }  // namespace game

@@ -230,7 +230,7 @@ engine::Object* World::TakeSectionCopy(const engine::PrefabRef& sectionTemplate)
     if (auto it = idleSections.find(sectionTemplate->Name()); it != idleSections.end()) {
         auto& idle = it->second;
         for (size_t i = idle.size(); i-- > 0;) {
-            engine::Object* copy = idle[i].Get();
+            engine::Object* copy = idle[i].Copy.Get();
             const auto* built = copy ? copy->GetComponent<BuiltState>() : nullptr;
             const engine::PrefabRef from = built ? built->Template.lock() : nullptr;
             // Another template of the same name: keep its copies while it lives.
@@ -286,18 +286,40 @@ void World::ReleaseSection(engine::Object* root) {
             idleHolder = holder;
         }
         root->SetParent(idleHolder.Get(), false);
-        idleSections[root->Name()].emplace_back(root);
+        idleSections[root->Name()].push_back({root, ++idleReleases});
+        TrimIdleSections();
         return;
     }
     if (section) section->FreeCoins();
     engine::Destroy(root);
 }
 
+void World::TrimIdleSections() {
+    for (auto& [name, copies] : idleSections)
+        std::erase_if(copies, [](const IdleSection& s) { return !s.Copy; });
+    while (IdleSectionCount() > maxIdleSections) {
+        std::vector<IdleSection>* oldestIn = nullptr;
+        size_t oldest = 0;
+        for (auto& [name, copies] : idleSections) {
+            for (size_t i = 0; i < copies.size(); ++i) {
+                if (!oldestIn || copies[i].Released < (*oldestIn)[oldest].Released) {
+                    oldestIn = &copies;
+                    oldest = i;
+                }
+            }
+        }
+        if (!oldestIn) return;
+        engine::Object* copy = (*oldestIn)[oldest].Copy.Get();
+        oldestIn->erase(oldestIn->begin() + static_cast<std::ptrdiff_t>(oldest));
+        if (copy && !copy->IsDestroyed()) engine::Destroy(copy);
+    }
+}
+
 int World::IdleSectionCount() const {
     int count = 0;
     for (const auto& [name, copies] : idleSections) {
-        for (const auto& copy : copies)
-            count += static_cast<bool>(copy);
+        for (const auto& idle : copies)
+            count += static_cast<bool>(idle.Copy);
     }
     return count;
 }
