@@ -90,7 +90,7 @@ const DrawList* RenderSystem::LastPassOf(const Camera& camera) const {
 
 void RenderSystem::OnRender() {
     ++framesRendered;
-    for (Renderer* r : Renderer::All())
+    for (Renderer* r : Renderer::Active())
         r->visible = false;
     cameras.clear();
     for (Camera* c : Camera::All()) {
@@ -174,7 +174,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
         const int mask = camera.CullingMask();
         const float nearClip = camera.NearClipPlane(), farClip = camera.FarClipPlane();
         candidates.clear();
-        for (Renderer* r : Renderer::All()) {
+        for (Renderer* r : Renderer::Active()) {
             if (!Drawable(r) || r->Space() != RenderSpace::World) continue;
             const Object& o = r->Owner();
             if (!OnLayer(mask, o.Layer())) continue;
@@ -194,7 +194,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
 void RenderSystem::DrawOverlay() {
     candidates.clear();
-    for (Renderer* r : Renderer::All()) {
+    for (Renderer* r : Renderer::Active()) {
         if (!Drawable(r) || r->Space() != RenderSpace::Screen) continue;
         LocalToPixel t = Compose(
             r->Owner(), [](const Vector3& p) { return p; }, [](const Vector3& d) { return d; });

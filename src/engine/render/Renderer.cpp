@@ -9,6 +9,10 @@ std::vector<Renderer*>& Registry() {
     static std::vector<Renderer*> renderers;
     return renderers;
 }
+std::vector<Renderer*>& ActiveRegistry() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
 long long& NextSequence() {
     static long long next = 1;
     return next;
@@ -50,6 +54,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    OnDeactivated();
     auto& r = Registry();
     if (registryIndex < r.size() && r[registryIndex] == this) {
         r[registryIndex] = r.back();
@@ -60,6 +65,28 @@ Renderer::~Renderer() {
 
 const std::vector<Renderer*>& Renderer::All() {
     return Registry();
+}
+
+const std::vector<Renderer*>& Renderer::Active() {
+    return ActiveRegistry();
+}
+
+void Renderer::OnActivated() {
+    if (activeIndex != NotActive) return;
+    auto& r = ActiveRegistry();
+    activeIndex = r.size();
+    r.push_back(this);
+}
+
+void Renderer::OnDeactivated() {
+    visible = false;
+    auto& r = ActiveRegistry();
+    if (activeIndex < r.size() && r[activeIndex] == this) {
+        r[activeIndex] = r.back();
+        r[activeIndex]->activeIndex = activeIndex;
+        r.pop_back();
+    }
+    activeIndex = NotActive;
 }
 
 Material& Renderer::GetMaterial() {

@@ -37,6 +37,13 @@ public:
 
     // Every renderer that exists, enabled or not, in no particular order.
     static const std::vector<Renderer*>& All();
+    // The renderers that are enabled on active objects, in no particular order: what cameras look at.
+    // Kept up by the lifecycle, so switched-off copies and pooled objects cost the drawing nothing.
+    static const std::vector<Renderer*>& Active();
+
+    // Keep Active() up to date; a renderer has no other use for them.
+    void OnActivated() final;
+    void OnDeactivated() final;
 
     int SortingLayer() const { return sortingLayer; }
     void SetSortingLayer(int value) { sortingLayer = value; }
@@ -98,6 +105,8 @@ private:
     MaterialPropertyBlock propertyBlock;
     long long sequenceNumber = 0;
     size_t registryIndex = 0;
+    size_t activeIndex = NotActive;
+    static constexpr size_t NotActive = static_cast<size_t>(-1);
 };
 
 }  // namespace engine
