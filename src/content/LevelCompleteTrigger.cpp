@@ -25,14 +25,11 @@ void AddBodyBox(engine::Object& area) {
 }  // namespace
 
 void LevelCompleteTrigger::OnContactBegan(engine::Collider& other) {
-    if (fired || !Game::HasInstance()) return;
-    Game& game = Game::Instance();
-    const Digger* player = game.Player.Get();
-    if (!player || &other.Owner() != &player->Owner()) return;
+    if (fired || !Game::IsPlayerCollider(other)) return;
     const TileMap* section = Owner().GetComponentInParent<TileMap>(true);
     if (section && section->Index == 0) return;
     fired = true;
-    game.OnLevelComplete();
+    Game::Instance().OnLevelComplete();
 }
 
 void RegisterSectionTriggers() {

@@ -17,9 +17,6 @@ public:
 
     void OnContactBegan(engine::Collider& other) override;
     void OnContactEnded(engine::Collider& other) override;
-
-private:
-    static bool IsPlayer(const engine::Collider& other);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "engine/physics/Collider.h"
+
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
@@ -267,6 +269,12 @@ int Game::CountMeters() const {
 }
 void Game::SetCountMeters(int value) {
     SaveGame::Instance().SetDailyMetersCount(value);
+}
+
+bool Game::IsPlayerCollider(const engine::Collider& other) {
+    if (!HasInstance()) return false;
+    const Digger* player = Instance().Player.Get();
+    return player && &other.Owner() == &player->Owner();
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/SceneSingleton.h"
 
 namespace engine {
+class Collider;
 class Object;
 class Scene;
 }  // namespace engine
@@ -164,6 +165,8 @@ public:
 
     // A character the player may be offered at random; none when no character qualifies.
     const Character* ChooseRandomCharacter();
+    // Whether a collider belongs to the character in play (any of its colliders: grid box or body).
+    static bool IsPlayerCollider(const engine::Collider& other);
 
     // The log listener: present for the platform's crash reporting, it does nothing.
     void HandleLog(const std::string& condition, const std::string& stackTrace, engine::LogLevel type) {}

@@ -28,21 +28,15 @@ GuiView* Tutorial::View() {
     return views ? views->TutorialView.Get() : nullptr;
 }
 
-bool Tutorial::IsCharacter(const engine::Collider& other) {
-    if (!Game::HasInstance()) return false;
-    const Digger* player = Game::Instance().Player.Get();
-    return player && &other.Owner() == &player->Owner();
-}
-
 void Tutorial::OnContactBegan(engine::Collider& other) {
-    if (!IsCharacter(other)) return;
+    if (!Game::IsPlayerCollider(other)) return;
     // Entering again replaces the routine, so that only one plays hints.
     routine.Stop();
     routine = StartRoutine(TutorialRoutine());
 }
 
 void Tutorial::OnContactEnded(engine::Collider& other) {
-    if (!IsCharacter(other)) return;
+    if (!Game::IsPlayerCollider(other)) return;
     // Kept in memory only: the saved game is written out at its usual moments.
     SaveGame::Instance().SetTutorialComplete(true);
     Game::Instance().ShowInGameButtons();

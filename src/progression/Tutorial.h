@@ -57,7 +57,6 @@ public:
     static GuiView* View();
 
 private:
-    static bool IsCharacter(const engine::Collider& other);
     bool CharacterStillAt(const Coord& cell) const;
 
     engine::Ref<Digger> character;
