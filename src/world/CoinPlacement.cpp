@@ -20,10 +20,6 @@ namespace {
 constexpr int streamedSectionBudget = 50;
 constexpr int maxAttempts = 100;
 
-bool IsBorder(const WorldObject* wo, const std::vector<std::string>& borderIds) {
-    return wo && std::find(borderIds.begin(), borderIds.end(), wo->TemplateId) != borderIds.end();
-}
-
 }  // namespace
 
 bool World::IsUnbreakableOrCoin(const WorldObject* wo) {
@@ -47,16 +43,7 @@ void World::ProcessSection(TileMap* section, std::vector<std::vector<game::Coord
         return UnbreakableSides(q) || UnbreakableSides(q + Coord::Up) || UnbreakableSides(q + Coord::Down);
     };
     for (int row = 0; row < section->Rows; ++row) {
-        int left = 0;
-        while (left < section->Columns && !matrix.Get(left, row))
-            ++left;
-        while (left < section->Columns && IsBorder(matrix.Get(left, row), borderIds))
-            ++left;
-        int right = section->Columns - 1;
-        while (right >= 0 && !matrix.Get(right, row))
-            --right;
-        while (right >= 0 && IsBorder(matrix.Get(right, row), borderIds))
-            --right;
+        const auto [left, right] = section->InnerColumns(row, borderIds);
 
         std::vector<game::Coord> candidates;
         bool hazardInRow = false;

@@ -16,10 +16,6 @@ namespace {
 // open shaft is left.
 constexpr int maxShaft = 7;
 
-bool IsBorder(const WorldObject* wo, const std::vector<std::string>& borderIds) {
-    return wo && std::find(borderIds.begin(), borderIds.end(), wo->TemplateId) != borderIds.end();
-}
-
 }  // namespace
 
 void SectionRandomize::Randomize(float emptyWeight) {
@@ -45,16 +41,7 @@ void SectionRandomize::Randomize(int row, bool fill, bool allowUnbreakable, floa
     const std::vector<std::string>& borderIds =
         World::HasInstance() ? World::Instance().BorderIds() : noBorders;
 
-    int left = 0;
-    while (left < section->Columns && !matrix.Get(left, row))
-        ++left;
-    while (left < section->Columns && IsBorder(matrix.Get(left, row), borderIds))
-        ++left;
-    int right = section->Columns - 1;
-    while (right >= 0 && !matrix.Get(right, row))
-        --right;
-    while (right >= 0 && IsBorder(matrix.Get(right, row), borderIds))
-        --right;
+    const auto [left, right] = section->InnerColumns(row, borderIds);
     if (right < left) return;
 
     cubeWeights.clear();

@@ -1,5 +1,7 @@
 #include "world/TileMap.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -90,6 +92,23 @@ void TileMap::InitTileCoords() {
         if (dynamic_cast<Dragon*>(&wo)) return;
         wo.Coord = GetCoordFromLocalPosition(self.InverseTransformPoint(wo.Owner().Position()));
     });
+}
+
+std::pair<int, int> TileMap::InnerColumns(int row, const std::vector<std::string>& borderIds) const {
+    auto border = [&borderIds](const WorldObject* wo) {
+        return wo && std::find(borderIds.begin(), borderIds.end(), wo->TemplateId) != borderIds.end();
+    };
+    int left = 0;
+    while (left < Columns && !TileMatrix.Get(left, row))
+        ++left;
+    while (left < Columns && border(TileMatrix.Get(left, row)))
+        ++left;
+    int right = Columns - 1;
+    while (right >= 0 && !TileMatrix.Get(right, row))
+        --right;
+    while (right >= 0 && border(TileMatrix.Get(right, row)))
+        --right;
+    return {left, right};
 }
 
 void TileMap::CreateMatrix() {

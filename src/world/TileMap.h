@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -66,6 +68,9 @@ public:
     void InitTileCoords();
     // Rebuilds the matrix from the section's switched-on grid objects, and an empty background matrix.
     void CreateMatrix();
+    // The first and last column of a row inside its walls: past the empty cells and the border
+    // blocks (those whose template is one of borderIds) at either end. last < first when none is left.
+    std::pair<int, int> InnerColumns(int row, const std::vector<std::string>& borderIds) const;
     // The object in a cell of this section or of its neighbours; Coord.Section is ignored.
     WorldObject* GetTile(const game::Coord& c) const;
     // The same cell expressed in the section that holds its row; None beyond the stack or beside the columns.
