@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include "support/TestPaths.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& args,
     command += " SDL_AUDIODRIVER=dummy QUENLOW_USER_DIR=";
     command += Quoted((dir / "user").string());
     command += ' ';
-    command += Quoted(QUENLOW_PROGRAM);
+    command += Quoted(testsupport::ProgramPath());
     for (const auto& a : args) {
         command += ' ';
         command += Quoted(a);

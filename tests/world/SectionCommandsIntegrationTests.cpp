@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/TestPaths.h"
 
 #include <sys/wait.h>
 
@@ -18,7 +19,7 @@ struct Result {
 // Runs the program with arguments (no shell words in them) and collects its standard output.
 Result RunProgram(const std::string& arguments) {
     Result r;
-    std::string command = std::string(QUENLOW_PROGRAM) + " " + arguments + " 2>/dev/null";
+    std::string command = std::string(testsupport::ProgramPath()) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
@@ -34,7 +35,7 @@ TEST(SectionCommandsTest, CheckSectionsPassesTheGameDataAndNamesTheFaultsOfBroke
     Result good = RunProgram("check-sections " + (engine::Resources::DataDir() / "sections").string());
     EXPECT_EQ(good.exitCode, 0) << good.output;
 
-    Result bad = RunProgram(std::string("check-sections ") + QUENLOW_TEST_DATA_DIR + "/sections-broken");
+    Result bad = RunProgram(std::string("check-sections ") + testsupport::TestDataDir() + "/sections-broken");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.output.find("unknown-kind.json:9: unknown kind 'Dragonite'"), std::string::npos)
         << bad.output;

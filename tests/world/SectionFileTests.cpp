@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/TestPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path brokenDir = fs::path(QUENLOW_TEST_DATA_DIR) / "sections-broken";
+const fs::path brokenDir = fs::path(testsupport::TestDataDir()) / "sections-broken";
 
 game::SectionLegend SharedLegend() {
     game::RegisterBlockKinds();

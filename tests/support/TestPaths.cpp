@@ -1,0 +1,6 @@
+#include "support/TestPaths.h"
+
+namespace testsupport {
+const char* ProgramPath() { return QUENLOW_PROGRAM; }
+const char* TestDataDir() { return QUENLOW_TEST_DATA_DIR; }
+}  // namespace testsupport

@@ -1,0 +1,8 @@
+#pragma once
+
+// Where the build put the program and the tests' own data. Kept out of the compile flags of
+// every test so that another checkout's build can reuse the compiled tests.
+namespace testsupport {
+const char* ProgramPath();
+const char* TestDataDir();
+}  // namespace testsupport
