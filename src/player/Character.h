@@ -1,7 +1,7 @@
 #pragma once
 // One playable character of the catalogue. Its Scene is its identity: the save flags, the current
 // character and the lookups use it, and its body lives in the scene "Character" + Scene. The
-// catalogue keeps Name and Scene the same text, so flags written under either agree.
+// catalogue refuses a character whose Name and Scene differ, so flags written under either agree.
 
 #include <string>
 

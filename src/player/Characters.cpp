@@ -69,6 +69,13 @@ std::optional<Characters> Characters::FromJson(const nlohmann::json& json, std::
             error = where + (error.empty() ? "needs a 'Name' and a 'Scene'" : error);
             return std::nullopt;
         }
+        // Ownership is kept under the character's Scene, but the store sells it by its Name (the product
+        // id is made of it): with two texts, a character bought under one would be missing under the other.
+        if (*name != *scene) {
+            error = "character " + std::to_string(i) + " ('" + *name + "'): its 'Name' and its 'Scene' ('" +
+                    *scene + "') must be the same text";
+            return std::nullopt;
+        }
         ch.Name = *name;
         ch.Scene = *scene;
         auto readInt = [&](const char* key, int& out) {

@@ -7,7 +7,8 @@
 //                       "MinPreviousCharacters": 0}, ...]}
 //
 // Only characters with Enabled set are listed; everything below works on the listed ones. Ownership
-// and rescue live in the saved game, under the character's Scene.
+// and rescue live in the saved game, under the character's Scene; a character's Name (its term and
+// product id) must be the same text, or the catalogue is refused.
 
 #include <optional>
 #include <string>

@@ -104,7 +104,10 @@ TEST_F(CharactersTest, ABadCatalogueIsRefusedWithItsReason) {
           Case{R"({"SerializeList": [{"Name": "a"}]})", "character 0: needs a 'Name' and a 'Scene'"},
           Case{R"({"SerializeList": [{"Name": "a", "Scene": "a", "SumToUnlock": "x"}]})",
                "character 0: 'SumToUnlock' must be a whole number"},
-          Case{R"({"DefaultCharacter": 3, "SerializeList": []})", "'DefaultCharacter' must be a text"}}) {
+          Case{R"({"DefaultCharacter": 3, "SerializeList": []})", "'DefaultCharacter' must be a text"},
+          // Owned under one text and sold under the other, the character would be lost once bought.
+          Case{R"({"SerializeList": [{"Name": "a", "Scene": "a"}, {"Name": "Miner", "Scene": "miner"}]})",
+               "character 1 ('Miner'): its 'Name' and its 'Scene' ('miner') must be the same text"}}) {
         std::string error;
         EXPECT_FALSE(Characters::FromJson(nlohmann::json::parse(c.text), error)) << c.text;
         EXPECT_EQ(error, c.reason) << c.text;
