@@ -86,7 +86,7 @@ public:
     void Restart();
     // The first load: the first level's first 12 sections over several frames, then Ready.
     engine::Routine LoadSections();
-    // Pauses the game behind the loading view while a load during a run is slow.
+    // Pauses the game behind the loading view while a load is slow.
     engine::Routine CheckLoadingPerformance();
     // Releases every copy of the first load that is not a live section, and forgets them all.
     void ClearSectionObjects();

@@ -28,7 +28,7 @@ public:
     engine::Ref<WorldObject> Player;
     // The chicken companion, when one follows the character: culling stops above its section.
     engine::Ref<WorldObject> Chicken;
-    // A run is under way (the depth count and the slow-load watchdog only act then).
+    // A run is under way (the depth count only acts then).
     bool RunStarted = false;
 
     // Counters of the level, written by the world and the coins.

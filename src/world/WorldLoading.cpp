@@ -221,8 +221,10 @@ engine::Routine World::LoadSections() {
 }
 
 engine::Routine World::CheckLoadingPerformance() {
+    // Every load is watched: the game's loads all begin with no run under way (the first before any
+    // run, the others from a restart, which ends the run first).
     const WorldHost* host = Host();
-    if (!host || !host->RunStarted || !host->GuiReady || !host->GuiReady()) co_return;
+    if (!host || !host->GuiReady || !host->GuiReady()) co_return;
     int slowFrames = 0;
     while (isLoading) {
         const double before = engine::Time::RealtimeSinceStartup();

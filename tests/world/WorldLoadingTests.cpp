@@ -158,7 +158,7 @@ TEST_F(WorldLoadingTest, TheDepthCountsWholeMetresDownFromTheStartHeight) {
     EXPECT_EQ(world->Meters(), 150);
 }
 
-TEST_F(WorldLoadingTest, ASlowLoadDuringARunPausesTheGameBehindTheLoadingView) {
+TEST_F(WorldLoadingTest, ASlowLoadPausesTheGameBehindTheLoadingView) {
     struct Case {
         bool pauseViewOpen;
         bool resumed;
@@ -170,7 +170,8 @@ TEST_F(WorldLoadingTest, ASlowLoadDuringARunPausesTheGameBehindTheLoadingView) {
         game::GameTime::Reset();
         int shown = 0;
         bool loadingVisible = false;
-        host->RunStarted = true;
+        // Every load runs with no run under way.
+        host->RunStarted = false;
         host->GuiReady = [] { return true; };
         host->ShowLoadingView = [&] {
             ++shown;
