@@ -89,6 +89,10 @@ void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
         digger->Combo = [this] { return Combo; };
         digger->LastKilledTime = [this] { return lastKilledTime; };
         digger->UpdateProgress = [this](MissionType type) { ReportProgress(type); };
+        digger->MissionProgress = [this](int mission) -> std::optional<int> {
+            if (!Hooks.MissionProgress) return std::nullopt;
+            return Hooks.MissionProgress(mission);
+        };
         digger->ActivateItem = [this](Digger& d, const std::string& name) {
             if (ItemDef* item = GetItem(name)) item->Activate(&d);
         };

@@ -5,6 +5,7 @@
 // an unset question answers as written beside it.
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Math.h"
@@ -27,10 +28,12 @@ struct GameHooks {
     std::function<bool()> NoInternet = [] { return !platform::Reachability::InternetReachable(); };
 
     // Missions: one countable event; the level check of a restart; the progress of the current set
-    // (zeroed by a new run).
+    // (zeroed by a new run, and read back by the character when it saves its progress at a level's
+    // end: none when there is no current set).
     std::function<void(MissionType type)> UpdateProgress;
     std::function<void()> CheckLevelUpdate;
     std::function<void(int mission, int progress)> SetMissionProgress;
+    std::function<std::optional<int>(int mission)> MissionProgress;
     // A break by the player's character, with the direction of the blow.
     std::function<void(WorldObject& broken, const engine::Vector3& direction)> NotifyBreak;
 

@@ -2,9 +2,12 @@
 // scene.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "content/LevelCompleteTrigger.h"
+#include "engine/core/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "player/Digger.h"
@@ -72,6 +75,36 @@ TEST_F(LevelCompleteTest, FallingIntoAConnectionCompletesTheLevelOncePerPlacemen
     game->CoinsGrabbed() = 0;
     PutCharacterAt(area->Position());
     EXPECT_EQ(credits.size(), 7u);
+}
+
+TEST_F(LevelCompleteTest, ALevelEndKeepsTheMissionsProgressAndASaveStoresIt) {
+    int progress[3] = {0, 0, 0};
+    bool missionSet = true;
+    Load();
+    game->Hooks.SetMissionProgress = [&](int mission, int value) { progress[mission] = value; };
+    game->Hooks.MissionProgress = [&](int mission) -> std::optional<int> {
+        if (!missionSet) return std::nullopt;
+        return progress[mission];
+    };
+    ASSERT_TRUE(RunUntilReady());
+    game->StartRunDefault();
+    progress[0] = 4;
+    progress[2] = 7;
+    game->OnLevelComplete();
+    EXPECT_EQ(Save().Mission1Progress(), 4);
+    EXPECT_EQ(Save().Mission2Progress(), 0);
+    EXPECT_EQ(Save().Mission3Progress(), 7);
+    engine.InjectAppPause(true);
+    Frames(1);
+    const std::string stored = engine::Preferences::Instance().GetString("savegame");
+    EXPECT_NE(stored.find(R"("Mission1Progress":"4")"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(R"("Mission3Progress":"7")"), std::string::npos) << stored;
+
+    // Without a current set there is nothing to keep.
+    missionSet = false;
+    progress[0] = 9;
+    game->OnLevelComplete();
+    EXPECT_EQ(Save().Mission1Progress(), 4);
 }
 
 TEST_F(LevelCompleteTest, OnScreenAllowsFourTenthsOfAUnitBeyondTheView) {
