@@ -194,7 +194,7 @@ void Game::OnStarted() {
 
 void Game::OnTick() {
     if (NoInternetOrBanned()) return;
-    const bool covered = FullscreenViewOrTransition() || !Ready();
+    const bool covered = WorldCovered();
     if (covered != lastVisibleFullscreenView) {
         lastVisibleFullscreenView = covered;
         const bool silent = covered || !SaveGame::Instance().SFX();
@@ -215,6 +215,10 @@ void Game::OnAppFocus(bool focused) {}
 bool Game::FullscreenViewOrTransition() const {
     return std::any_of(FullscreenViews.begin(), FullscreenViews.end(),
                        [](const engine::Ref<GuiView>& v) { return Showing(v.Get()); });
+}
+
+bool Game::WorldCovered() const {
+    return FullscreenViewOrTransition() || !Ready();
 }
 
 bool Game::FullscreenView() const {

@@ -131,6 +131,8 @@ public:
     bool FullscreenView() const;
     // Some full-screen view is up or coming up.
     bool FullscreenViewOrTransition() const;
+    // Loading, or a full-screen view up or coming up: the world's sound stays silent.
+    bool WorldCovered() const override;
     engine::Routine IntroCutscene();
     // The cutscene frame's skip: the intro cutscene stops at its next frame.
     void SkipIntroCutscene();

@@ -109,7 +109,7 @@ void GameFades::UpdateMusicAndSFX() const {
     bool sfx = SaveGame::Instance().SFX();
     SetParameter(AudioMixer, "musicVolume", SilentDb);
     SetParameter(AudioMixer, "uisfxVolume", sfx ? 0.0f : SilentDb);
-    SetParameter(AudioMixer, "worldVolume", !sfx || GameTime::Paused() ? SilentDb : 0.0f);
+    SetParameter(AudioMixer, "worldVolume", !sfx || GameTime::Paused() || WorldCovered() ? SilentDb : 0.0f);
 }
 
 }  // namespace game

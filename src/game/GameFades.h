@@ -16,6 +16,8 @@ namespace game {
 
 class GameFades {
 public:
+    virtual ~GameFades() = default;
+
     // The mixer the fades drive; none means the mixer part of a fade is skipped.
     engine::AudioMixer* AudioMixer = nullptr;
 
@@ -27,8 +29,10 @@ public:
     engine::Routine FadeAudio(engine::Ref<engine::AudioSource> audio, float targetVolume, float time) const;
     // Back to normal speed and pitch at once; running fades go on.
     void ResetFadeTime() const;
-    // The sound setting and the pause applied to the mixer; music stays silent.
+    // The sound setting, the pause and the cover applied to the mixer; music stays silent.
     void UpdateMusicAndSFX() const;
+    // The game is covered (loading, or a full-screen view up): the world stays silent. Never, here.
+    virtual bool WorldCovered() const { return false; }
 
 private:
     static engine::Routine FadeTimeRoutine(engine::AudioMixer* mixer, float targetTimeScale,

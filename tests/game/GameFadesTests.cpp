@@ -20,7 +20,11 @@ using game::SlowMoPriority;
 namespace {
 
 // Stands in for the game object: owns the fades and runs them.
-class FadeHost : public engine::Component, public game::GameFades {};
+class FadeHost : public engine::Component, public game::GameFades {
+public:
+    bool covered = false;
+    bool WorldCovered() const override { return covered; }
+};
 
 class GameFadesTest : public testsupport::EngineTest {
 protected:
@@ -127,19 +131,22 @@ TEST_F(GameFadesTest, OnlyASlowMotionToAnotherPitchDucksTheWorld) {
     }
 }
 
-TEST_F(GameFadesTest, UpdateMusicAndSfxAppliesTheSoundSettingAndThePause) {
+TEST_F(GameFadesTest, UpdateMusicAndSfxAppliesTheSoundSettingThePauseAndTheCover) {
     testsupport::TempDir dir;
     engine::Preferences::Instance().Open(dir.Path() / "preferences.json");
     struct Case {
-        bool sfx, paused;
+        bool sfx, paused, covered;
         float uisfx, world;
     };
-    for (const Case& c : {Case{true, false, 0, 0}, Case{true, true, 0, -80}, Case{false, false, -80, -80},
-                          Case{false, true, -80, -80}}) {
-        SCOPED_TRACE(testing::Message() << "sfx " << c.sfx << " paused " << c.paused);
+    for (const Case& c : {Case{true, false, false, 0, 0}, Case{true, true, false, 0, -80},
+                          Case{false, false, false, -80, -80}, Case{false, true, false, -80, -80},
+                          Case{true, false, true, 0, -80}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "sfx " << c.sfx << " paused " << c.paused << " covered " << c.covered);
         game::SaveGame::ResetInstance();
         game::SaveGame::Instance().SetSFX(c.sfx);
         c.paused ? GameTime::Pause() : GameTime::Resume();
+        host->covered = c.covered;
         host->UpdateMusicAndSFX();
         EXPECT_EQ(Parameter("musicVolume"), -80.0f);
         EXPECT_EQ(Parameter("uisfxVolume"), c.uisfx);
