@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/CameraTarget.h"
 #include "game/Game.h"
 #include "game/GameCamera.h"
 #include "game/GameTime.h"
@@ -61,6 +63,15 @@ engine::Routine SettleCamera(engine::Ref<GameCamera> camera, float minimum, floa
 
 void SetInputEnabled(bool value) {
     if (GameInput::HasInstance()) GameInput::Instance().SetEnabled(value);
+}
+
+// The camera frame of the cell the character starts in. Its section is still switched off (sections
+// wait for the view to reach them), so its camera area feels the character only a frame after the
+// load has looked; the frame is read off the area itself instead, as the area will set it.
+engine::Collider2D* StartFrame(const Digger& player) {
+    const TileMap* section =
+        World::HasInstance() ? World::Instance().GetSection(player.Coord.Section) : nullptr;
+    return section ? CameraTarget::FrameAt(section->Owner(), player.Owner().Position()) : nullptr;
 }
 
 }  // namespace
@@ -228,10 +239,16 @@ engine::Routine Game::LoadGame() {
 
     SaveGame& save = SaveGame::Instance();
     engine::Ref<game::GameCamera> camera = GameCamera;
+    // Decided afresh: a frame left from before a restart belongs to a section that has gone.
+    if (game::GameCamera* rig = camera.Get()) rig->TargetFrame = StartFrame(*Player);
     if (save.TutorialComplete() && camera && camera->TargetFrame) {
-        // The character stands in a camera frame: show the frame, then pan down to the character.
+        // The character stands in a camera frame: show the whole frame, then pan down to the character.
+        // The rig goes to the frame at once and follows from there, also after a restart, whose load
+        // otherwise keeps the follow step off until it ends.
         ready = true;
         SetInputEnabled(false);
+        camera->Focus();
+        camera->SetEnabled(true);
         co_await engine::WaitForSeconds(0.5f);
         if (game::GameCamera* rig = camera.Get()) {
             rig->TargetFrame.Reset();

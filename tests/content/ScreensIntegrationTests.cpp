@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelCompleteTrigger.h"
 #include "engine/anim/Timeline.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Camera.h"
@@ -39,6 +40,7 @@
 #include "ui/Splash.h"
 #include "ui/StartView.h"
 #include "ui/WarningDialog.h"
+#include "world/SectionTemplateLoader.h"
 
 using engine::Object;
 using engine::Vector3;
@@ -50,6 +52,7 @@ protected:
     // A returning player, so the title screen shows once the game is ready and the cover has lifted.
     void LoadToTitle() {
         Save().SetTutorialComplete(true);
+        StartOutsideTheFrame();
         Load();
         ASSERT_TRUE(RunUntilReady());
         ASSERT_TRUE(RunWhile([this] { return views->Splash->Visible(); }, 120)) << "the cover lifts";
@@ -60,6 +63,13 @@ protected:
         game->StartRunDefault();
         Settle();
         ASSERT_TRUE(views->InGameStatsView->Visible());
+    }
+    ~ScreensTest() override { game::RegisterSectionTriggers(); }
+    // The title waits for the player only when the load snaps the camera: a character starting in the
+    // entrance's camera frame gets the pan, and the run starts as it ends. The entrance of these tests
+    // has no frame (until the areas are registered again).
+    void StartOutsideTheFrame() {
+        OnBuilt = [] { game::SectionTemplateLoader::RegisterTrigger("CameraFrame", [](Object&) {}); };
     }
     // Long enough for any intro or outro of the screens.
     void Settle() { Frames(40); }
@@ -102,6 +112,7 @@ protected:
 
 TEST_F(ScreensTest, TheCoverStaysWhileTheGameLoadsAndComesBackWithARestart) {
     Save().SetTutorialComplete(true);
+    StartOutsideTheFrame();
     Load();
     Frames(1);
     EXPECT_TRUE(views->Splash->Visible());

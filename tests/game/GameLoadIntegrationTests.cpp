@@ -2,6 +2,7 @@
 // camera's pan or snap, and the restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/PauseButtonView.h"
 #include "ui/SettingsView.h"
 #include "ui/StartView.h"
+#include "world/TileMap.h"
 
 using engine::LogLevel;
 
@@ -44,7 +46,18 @@ protected:
         if (engine.Clock().frameCount == 0) Frames(1);
         return RunWhile([this] { return game->LoadRoutine().IsRunning(); }, maxFrames);
     }
-    // A frame far from the world, set before the load looks at it.
+    float WorldVolume() const {
+        float volume = 0;
+        EXPECT_TRUE(game->AudioMixer->GetFloat("worldVolume", volume));
+        return volume;
+    }
+    // The camera frame of the entrance, the run's first section.
+    const engine::Collider2D* EntranceFrame() const {
+        const game::TileMap* first = world->GetSection(0);
+        const engine::Object* area = first ? first->Owner().Find("CameraFrame") : nullptr;
+        return area ? area->GetComponent<engine::Collider2D>() : nullptr;
+    }
+    // A frame far from the world.
     engine::BoxCollider2D* FrameAt(engine::Vector3 centre) {
         engine::Object* o = Make("TestFrame");
         o->SetPosition(centre);
@@ -106,59 +119,79 @@ TEST_F(GameLoadTest, FirstLaunchSnapsTheCameraOntoTheDefaultCharacterAndWaitsFor
     EXPECT_TRUE(worldHost->RunStarted);
 }
 
-TEST_F(GameLoadTest, AReturningPlayerSeesTheFrameThenThePanStartsTheRun) {
+TEST_F(GameLoadTest, AReturningPlayerSeesTheWholeEntranceThenThePanDownStartsTheRun) {
     Save().SetTutorialComplete(true);
     Load();
-    camera->TargetFrame = FrameAt({0, 4, 0});
     const float smooth = camera->SmoothTime;
     const float speed = camera->MaxSpeed;
-    // Ready comes with the pan's start, before the load has ended.
-    ASSERT_TRUE(RunWhile([this] { return !game->Ready(); }));
-    ASSERT_TRUE(game->LoadRoutine().IsRunning());
-    const float panStart = GameTime();
-    EXPECT_FALSE(game::GameInput::Instance().Enabled());
-    ASSERT_TRUE(RunWhile([this] { return static_cast<bool>(camera->TargetFrame); }, 60));
-    EXPECT_NEAR(GameTime() - panStart, 0.5f, 0.05f);
-    EXPECT_FLOAT_EQ(camera->SmoothTime, smooth * 2);
-    EXPECT_FLOAT_EQ(camera->MaxSpeed, speed / 2);
-    const float moveStart = GameTime();
-    ASSERT_TRUE(LoadEnds());
-    const float pan = GameTime() - moveStart;
-    EXPECT_GE(pan, 0.5f);
-    EXPECT_LT(pan, 4.0f) << "ends once the camera is stable";
-    EXPECT_TRUE(camera->Stable());
-    EXPECT_EQ(camera->SmoothTime, smooth);
-    EXPECT_EQ(camera->MaxSpeed, speed);
-    EXPECT_TRUE(game::GameInput::Instance().Enabled());
-    EXPECT_TRUE(game->RunStarted()) << "the run starts as the pan ends";
-    EXPECT_FALSE(game->NeverScheduledRateUs());
+    auto pan = [&] {
+        // Ready comes with the pan's start, before the load has ended.
+        ASSERT_TRUE(RunWhile([this] { return !game->Ready(); }));
+        ASSERT_TRUE(game->LoadRoutine().IsRunning());
+        const engine::Collider2D* frame = EntranceFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(camera->TargetFrame.Get(), frame) << "the character starts in the entrance's frame";
+        EXPECT_TRUE(camera->Enabled()) << "the camera moves for the pan";
+        engine::Vector3 framed;
+        float framedSize = 0;
+        camera->FindTarget(nullptr, framed, framedSize);
+        EXPECT_EQ(camera->Owner().Position(), framed) << "the whole entrance is seen first";
+        EXPECT_FALSE(game::GameInput::Instance().Enabled());
+        EXPECT_FALSE(game->RunStarted());
+
+        const float panStart = GameTime();
+        ASSERT_TRUE(RunWhile([this] { return static_cast<bool>(camera->TargetFrame); }, 60));
+        EXPECT_NEAR(GameTime() - panStart, 0.5f, 0.05f) << "the frame holds for half a second";
+        EXPECT_FLOAT_EQ(camera->SmoothTime, smooth * 2);
+        EXPECT_FLOAT_EQ(camera->MaxSpeed, speed / 2);
+        const float moveStart = GameTime();
+        float lowest = camera->Owner().Position().y;
+        bool down = true;
+        while (game->LoadRoutine().IsRunning() && GameTime() - moveStart < 6) {
+            Frames(1);
+            // The entrance's area has felt the character meanwhile, and must not take the camera back.
+            EXPECT_FALSE(camera->TargetFrame);
+            const float y = camera->Owner().Position().y;
+            down = down && y <= lowest + 1e-4f;
+            lowest = std::min(lowest, y);
+        }
+        EXPECT_TRUE(down) << "the camera pans down";
+        const float time = GameTime() - moveStart;
+        EXPECT_GE(time, 0.5f);
+        EXPECT_LT(time, 4.0f) << "ends once the camera is stable";
+        EXPECT_LT(lowest, framed.y - 1) << "from the entrance down to the character";
+        EXPECT_TRUE(camera->Stable());
+        EXPECT_EQ(camera->SmoothTime, smooth);
+        EXPECT_EQ(camera->MaxSpeed, speed);
+        EXPECT_TRUE(game::GameInput::Instance().Enabled());
+        EXPECT_TRUE(game->RunStarted()) << "the run starts as the pan ends";
+        EXPECT_FALSE(game->NeverScheduledRateUs());
+    };
+    {
+        SCOPED_TRACE("at launch");
+        pan();
+    }
+    game->Restart();
+    Frames(1);
+    {
+        SCOPED_TRACE("after a restart");
+        pan();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 TEST_F(GameLoadTest, APanThatNeverSettlesEndsAfterFiveSeconds) {
     Save().SetTutorialComplete(true);
     Load();
-    camera->TargetFrame = FrameAt({0, 4000, 0});
     camera->MaxSpeed = 200;
     ASSERT_TRUE(RunWhile([this] { return !game->Ready() || static_cast<bool>(camera->TargetFrame); }));
+    // Carried far off, the character leaves the camera no chance to settle.
+    game->Player->Owner().SetPosition({0, 1000, 0});
     const float moveStart = GameTime();
     ASSERT_TRUE(LoadEnds());
     EXPECT_NEAR(GameTime() - moveStart, 5.0f, 0.05f);
     EXPECT_FALSE(camera->Stable());
     EXPECT_EQ(camera->MaxSpeed, 200);
-}
-
-TEST_F(GameLoadTest, AReturningPlayerOutsideAnyFrameGetsTheStartScreensAndTheEntranceShot) {
-    Save().SetTutorialComplete(true);
-    Load();
-    ASSERT_TRUE(RunUntilReady());
-    EXPECT_FALSE(game->RunStarted()) << "the snap leaves the start to the player";
-    EXPECT_FALSE(game->NeverScheduledRateUs());
-    ASSERT_TRUE(views->StartView);
-    EXPECT_TRUE(views->StartView->Visible());
-    // Standing in the entrance, the character is framed with the whole entrance.
-    Frames(2);
-    ASSERT_TRUE(camera->TargetFrame);
-    EXPECT_EQ(camera->TargetFrame->Owner().Name(), "CameraFrame");
 }
 
 TEST_F(GameLoadTest, ARestartClearsTheRunAndLoadsAFreshCharacterOnce) {
@@ -203,6 +236,51 @@ TEST_F(GameLoadTest, ARestartClearsTheRunAndLoadsAFreshCharacterOnce) {
     for (const engine::Scene* scene : engine.Scenes().LoadedScenes())
         characterScenes += scene->Name().starts_with("Character") ? 1 : 0;
     EXPECT_EQ(characterScenes, 1);
+}
+
+TEST_F(GameLoadTest, TheWorldStaysSilentWhileARestartReloadsIt) {
+    Load();
+    ASSERT_TRUE(RunUntilReady());
+    Frames(30);
+    EXPECT_FLOAT_EQ(WorldVolume(), 0);
+    game->StartRunDefault();
+    game->Restart();
+    bool silenced = false;
+    float loudest = -80;
+    ASSERT_TRUE(RunWhile(
+        [&] {
+            silenced = silenced || WorldVolume() == -80;
+            if (silenced) loudest = std::max(loudest, WorldVolume());
+            return !game->Ready();
+        },
+        300));
+    EXPECT_TRUE(silenced);
+    EXPECT_EQ(loudest, -80) << "covered by the reload";
+    Frames(30);
+    EXPECT_FLOAT_EQ(WorldVolume(), 0) << "back once the game is ready";
+}
+
+TEST_F(GameLoadTest, ASlowReloadPausesTheGameBehindTheLoadingViewUntilTheWorldIsBuilt) {
+    Load();
+    ASSERT_TRUE(RunUntilReady());
+    game->StartRunDefault();
+    game->Restart();
+    ASSERT_TRUE(RunWhile([this] { return game->Restarting(); }, 60));
+    ASSERT_TRUE(world->IsLoading());
+    bool paused = false;
+    bool shown = false;
+    // A machine that takes a tenth of a second for each frame of the load.
+    for (int i = 0; i < 300 && world->IsLoading(); ++i) {
+        Frames(1, 0.1);
+        paused = paused || game::GameTime::Paused();
+        shown = shown || views->LoadingView->Visible();
+    }
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(RunUntilReady());
+    Frames(30);
+    EXPECT_FALSE(game::GameTime::Paused()) << "the game goes on once the world is built";
+    EXPECT_FALSE(views->LoadingView->Visible());
 }
 
 TEST_F(GameLoadTest, GoingToTheBackgroundPausesTheRunAndComingBackSaves) {
