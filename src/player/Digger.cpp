@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
+#include "game/GameTime.h"
 #include "game/SaveGame.h"
 #include "objects/Breakable.h"
 #include "objects/Chicken.h"
@@ -90,8 +91,13 @@ bool Digger::AcceptsInput() const {
     return !worldHost || worldHost->RunStarted;
 }
 
+bool Digger::TakesMoves() const {
+    // Paused, a press would start a strike that waits for the game to go on.
+    return !IsDead && !GameTime::Paused() && AcceptsInput();
+}
+
 void Digger::OnTick() {
-    if (IsDead || !AcceptsInput()) return;
+    if (!TakesMoves()) return;
     if (GameInput::HasInstance()) {
         const GameInput& input = GameInput::Instance();
         if (input.Left) MoveLeft();

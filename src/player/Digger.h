@@ -157,6 +157,9 @@ public:
     void PlayDeathEffect();
     void StopDeathEffect();
 
+    // The player steers the character now: alive, in a run (or the tutorial) and the game not paused.
+    // Only then do the moves of the game input reach it.
+    bool TakesMoves() const;
     // A strike is under way.
     bool Hitting() const { return hitting; }
     WorldObject* HittingWo() const { return hittingWo.Get(); }

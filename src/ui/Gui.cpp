@@ -12,7 +12,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
+#include "game/Game.h"
 #include "game/Layer.h"
+#include "player/Digger.h"
 #include "player/GameInput.h"
 #include "ui/BombButton.h"
 #include "ui/ConfirmExitView.h"
@@ -53,6 +55,20 @@ void MoveLayer(engine::Object& o, int from, int to) {
     if (o.Layer() == from) o.SetLayer(to);
     for (engine::Object* child : o.Children())
         MoveLayer(*child, from, to);
+}
+
+bool IsWithin(const GuiView* view, const GuiView* ancestor) {
+    for (const GuiView* v = view; v; v = v->Parent()) {
+        if (v == ancestor) return true;
+    }
+    return false;
+}
+
+// In play the moves steer the character: the head-up display's buttons are no menu to walk.
+bool CharacterTakesMoves() {
+    if (!Game::HasInstance()) return false;
+    const Digger* player = Game::Instance().Player.Get();
+    return player && player->TakesMoves();
 }
 }  // namespace
 
@@ -161,8 +177,12 @@ void Gui::SetOnlyVisibleView(GuiView* view) {
 
 // Per frame.
 
+bool Gui::DialogOpen() const {
+    return Views && Views->WarningDialog && Views->WarningDialog->IsOpened();
+}
+
 void Gui::OnTick() {
-    if (Views && Views->WarningDialog && Views->WarningDialog->IsOpened()) {
+    if (DialogOpen()) {
         // The dialog takes no part in the dispatch, and a touch that ends under it is never seen:
         // let go of the grabs now rather than refuse every touch after it closes.
         if (IsGrabbingAny()) CancelGrabTouches();
@@ -180,10 +200,16 @@ void Gui::OnTick() {
     if (released) SubmitReleased();
 }
 
+void Gui::OnLateTick() {
+    // After the screens and their timelines have had their say for this frame.
+    if (!DialogOpen()) KeepFocus();
+}
+
 void Gui::SubmitPressed() {
     GuiView* focus = focusView.Get();
-    // A hiding screen or a closed gate takes no submit, just as it takes no touch.
-    if (!focus || !focus->Owner().ActiveInHierarchy() || !CanTouch(focus)) return;
+    // A hiding screen, a closed gate or a screen over the button takes no submit, just as they take
+    // no touch.
+    if (!focus || !focus->Owner().ActiveInHierarchy() || !CanTouch(focus) || IsCovered(*focus)) return;
     const engine::Vector3 centre = focus->Bounds().Center;
     submitView = focus;
     // The press stands still where it began, whatever the mouse does meanwhile.
@@ -253,7 +279,7 @@ void Gui::UpdateTouch() {
 }
 
 void Gui::CheckJoystick() {
-    if (!gamepadPlayer) return;
+    if (!gamepadPlayer || CharacterTakesMoves()) return;
     if (gamepadPlayer->GetButtonDown(0)) FocusNextButton(Direction::Left);
     if (gamepadPlayer->GetButtonDown(1)) FocusNextButton(Direction::Right);
     if (gamepadPlayer->GetButtonDown(3)) FocusNextButton(Direction::Down);
@@ -394,6 +420,16 @@ bool Gui::CanTouch(const GuiView* view) const {
     return false;
 }
 
+bool Gui::IsCovered(GuiView& view) {
+    engine::Camera* camera = GuiCamera.Get();
+    if (!camera) return false;
+    view.UpdateBounds(*camera);
+    GuiView* top = FindViewInPosition(view.Bounds().Center);
+    // A touch there that bubbles up to the view reaches it; one that lands on the view's own screen
+    // (where the view itself takes none) meets nothing nearer either.
+    return top && !IsWithin(top, &view) && !IsWithin(&view, top);
+}
+
 void Gui::UpdateHover(const engine::Vector3& point) {
     if (FindGrabTouch(0)) return;
     GuiView* view = FindViewInPosition(point);
@@ -409,9 +445,15 @@ void Gui::UpdateHover(const engine::Vector3& point) {
 void Gui::UpdateFocus(GuiView* view, bool scrollEnabled) {
     GuiView* previous = focusView.Get();
     if (view == previous) return;
+    // Set before the hooks, so that a view can tell its focus from the pointer's hover.
+    focusView = view;
     if (view) view->OnHoverBegan(engine::Vector3::Zero());
     if (previous) previous->OnHoverEnded(engine::Vector3::Zero());
-    focusView = view;
+    std::erase_if(focusHistory, [view](const engine::Ref<GuiView>& v) { return !v || v.Get() == view; });
+    if (previous) {
+        focusHistory.push_back(previous);
+        if (focusHistory.size() > FocusHistoryLength) focusHistory.erase(focusHistory.begin());
+    }
     if (scrollEnabled && view) {
         for (GuiView* v = view; v; v = v->Parent()) {
             if (auto* scroll = v->Owner().GetComponent<GuiScroll>()) {
@@ -471,10 +513,7 @@ void Gui::FocusNextButton(Direction direction) {
         const engine::Vector2 to = (b->Bounds().Center.XY() - reference).Normalized();
         return engine::Vector2::Dot(to, along) < ConeDot;
     });
-    std::erase_if(buttonList, [&](GuiButton* b) {
-        const bool plain = typeid(*b) == typeid(GuiButton);
-        return !b->Focusable || !CanTouch(b) || (plain && !b->Click && !b->Down && !b->Up);
-    });
+    std::erase_if(buttonList, [&](GuiButton* b) { return !CanFocus(*b); });
 
     const bool vertical = direction == Direction::Up || direction == Direction::Down;
     GuiButton* best = nullptr;
@@ -490,6 +529,45 @@ void Gui::FocusNextButton(Direction direction) {
         }
     }
     if (best) UpdateFocus(best, true);
+}
+
+bool Gui::CanFocus(GuiButton& button) {
+    const bool plain = typeid(button) == typeid(GuiButton);
+    if (!button.Focusable || !CanTouch(&button) || (plain && !button.Click && !button.Down && !button.Up))
+        return false;
+    return !IsCovered(button);
+}
+
+bool Gui::IsStranded(const GuiView& view) const {
+    return !view.Owner().ActiveInHierarchy() || !view.TouchEnabledInHierarchy();
+}
+
+void Gui::KeepFocus() {
+    GuiView* focus = focusView.Get();
+    // While touches are switched off (a service at work) nothing loses its place.
+    if (!focus || !enabled || !IsStranded(*focus)) return;
+    // The screens moved this frame; the look for a new place must see them where they are now.
+    engine::Physics2D::SyncTransforms();
+    GuiView* next = nullptr;
+    // Another button of the screen it is on, while that screen stays: the run choices in place of Play.
+    GuiView* screen = focus->Parent();
+    while (screen && !screen->Visible())
+        screen = screen->Parent();
+    if (screen && !screen->Hiding()) {
+        for (GuiButton* b : screen->Owner().GetComponentsInChildren<GuiButton>()) {
+            if (b != focus && CanFocus(*b)) {
+                next = b;
+                break;
+            }
+        }
+    }
+    // Else back to the latest earlier focus that can take it: the button that opened a closed screen.
+    for (size_t i = focusHistory.size(); !next && i-- > 0;) {
+        GuiView* earlier = focusHistory[i].Get();
+        if (earlier && earlier != focus && !IsStranded(*earlier) && !IsCovered(*earlier)) next = earlier;
+    }
+    UpdateFocus(next, true);
+    std::erase_if(focusHistory, [focus](const engine::Ref<GuiView>& v) { return !v || v.Get() == focus; });
 }
 
 // Back request.

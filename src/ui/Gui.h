@@ -5,6 +5,12 @@
 // touches that views have grabbed, the hover view of the mouse and the focus view of keyboard and
 // controller, and it holds the screen registry.
 //
+// A button under a nearer touchable view (the shade of an open screen) is never focused by the
+// controller's moves and never pressed. A focus that loses its place (its screen switches it off or
+// closes) moves on to another button of its screen, else back to the latest button focused before it
+// that can take it, else nowhere. While the player steers the character, the controller's moves are
+// the character's and walk no focus.
+//
 // There is no stack of screens: every screen lives under the root for the whole game and is shown
 // and hidden in place.
 
@@ -41,6 +47,8 @@ public:
     static constexpr int InitialTouchCapacity = 10;
     static constexpr size_t TouchesWarningCount = 100;
     static constexpr float RayDistance = 100;
+    // How many earlier focus views are kept to fall back on.
+    static constexpr size_t FocusHistoryLength = 8;
 
     // One record per finger id seen; records without a grab are shared freely between finger ids.
     struct Touch {
@@ -96,6 +104,9 @@ public:
     // The touchable view under a screen point, or none.
     GuiView* FindViewInPosition(const engine::Vector3& point);
     bool CanTouch(const GuiView* view) const;
+    // A nearer touchable view takes the touches at the centre of the view's screen rectangle (updated
+    // here), so neither a touch nor the submit key reaches it there.
+    bool IsCovered(GuiView& view);
     void UpdateFocus(GuiView* view, bool scrollEnabled);
     // Moves the focus to the best button in that direction, if any.
     void FocusNextButton(Direction direction);
@@ -116,18 +127,28 @@ public:
     void OnCreated() override;
     void OnStarted() override;
     void OnTick() override;
+    void OnLateTick() override;
     void OnDestroyed() override;
     void OnBackRequested() override;
     void OnAppFocus(bool focused) override;
 
 private:
     engine::Routine RunOnReadyRoutine(std::function<void()> action);
+    bool DialogOpen() const;
     void UpdateTouch();
     void CheckJoystick();
     void TouchBegan(int index, const engine::Vector3& point);
     void TouchEnded(int index, const engine::Vector3& point);
     void TouchCancelled(int index);
     void UpdateHover(const engine::Vector3& point);
+    // Moves a focus that lost its place (see the top of this file).
+    void KeepFocus();
+    // Its screen switched it off, closes or takes no touches: a cover over it (the splash, a screen
+    // that leaves the focus alone) only keeps it from being pressed.
+    bool IsStranded(const GuiView& view) const;
+    // Whether navigation may put the focus on the button: focusable, touchable, not covered, and a
+    // plain button only with something to do.
+    bool CanFocus(GuiButton& button);
     void SubmitPressed();
     void SubmitReleased();
     Touch& FindTouch(int index);
@@ -150,6 +171,8 @@ private:
     std::array<HitOrder, HitCapacity> hitOrder{};
     engine::ControllerPlayer* gamepadPlayer = nullptr;
     engine::Ref<GuiView> focusView;
+    // The views focused before the current one, the latest last.
+    std::vector<engine::Ref<GuiView>> focusHistory;
     bool ready = false;
     engine::Ref<GuiView> onlyTouchView;
     engine::Ref<GuiView> onlyVisibleView;

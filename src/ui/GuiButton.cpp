@@ -54,6 +54,14 @@ void GuiButton::CreateContentTransform() {
 void GuiButton::OnStarted() {
     GuiView::OnStarted();
     FindScroll();
+    UpdateFocusLook();
+}
+
+void GuiButton::UpdateFocusLook() {
+    engine::Object* look = FocusLook.Get();
+    if (!look) return;
+    const bool focused = Gui::HasInstance() && Gui::Instance().FocusView() == this;
+    if (look->ActiveSelf() != focused) look->SetActive(focused);
 }
 
 void GuiButton::FindScroll() {

@@ -48,6 +48,8 @@ public:
     std::shared_ptr<engine::Texture> HighlightRamp;
     // Played at a click when active and enabled.
     engine::Ref<engine::AudioSource> Sound;
+    // Switched on while the button holds the keyboard and controller focus, off otherwise.
+    engine::Ref<engine::Object> FocusLook;
 
     // The toggle state behind the inactive looks; setting it shows the released look.
     bool Active() const { return toggleActive; }
@@ -79,11 +81,13 @@ public:
     bool OnTouchBegan(int index, const engine::Vector3& position) override;
     bool OnTouchEnded(int index, const engine::Vector3& position, bool inside) override;
     void OnTouchCancel(int index) override;
-    void OnHoverBegan(const engine::Vector3& position) override {}
-    void OnHoverEnded(const engine::Vector3& position) override {}
+    // The hover hooks also come with the focus: the focus look follows the focus, not the pointer.
+    void OnHoverBegan(const engine::Vector3& position) override { UpdateFocusLook(); }
+    void OnHoverEnded(const engine::Vector3& position) override { UpdateFocusLook(); }
 
 private:
     void FindScroll();
+    void UpdateFocusLook();
     void ApplyFocusRotation(const engine::Vector3& value);
     engine::Routine ResetFocusRotationRoutine();
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,32 @@ protected:
         if (!button) return "<none>";
         const auto texts = button->Owner().GetComponentsInChildren<game::LocalizedText>(true);
         return texts.empty() ? "<none>" : TextOf(texts.front());
+    }
+    // Keys as the desktop maps them (arrows and Enter are controller actions), each pressed for a
+    // frame and given time for what it opens: "left", "right", "up", "down", "enter", words apart.
+    void Keys(const std::string& keys) {
+        std::istringstream words(keys);
+        for (std::string key; words >> key;) {
+            const int action = key == "left"    ? 0
+                               : key == "right" ? 1
+                               : key == "up"    ? 2
+                               : key == "down"  ? 3
+                               : key == "enter" ? 5
+                                                : -1;
+            ASSERT_GE(action, 0) << "no key " << key;
+            feed.ActionDown(action);
+            Frames(1);
+            feed.ActionUp(action);
+            Frames(1);
+            Settle();
+        }
+    }
+    std::string Focused() const { return gui->FocusView() ? gui->FocusView()->Owner().Name() : "none"; }
+    static bool Inside(const game::GuiView* view, const game::GuiView* screen) {
+        for (const game::GuiView* v = view; v; v = v->Parent()) {
+            if (v == screen) return true;
+        }
+        return false;
     }
     // A stand-in service dialog when the scene has none of its own.
     game::WarningDialog* Dialog() {
@@ -651,6 +678,128 @@ TEST_F(ScreensTest, TheStoreCardBelongsToTheBlockItShows) {
     Settle();
     EXPECT_FALSE(card->Visible());
     EXPECT_EQ(card->ShownCube(), nullptr);
+}
+
+// Keyboard and controller.
+
+TEST_F(ScreensTest, TheFocusNeverReachesAButtonUnderTheOpenScreen) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::SettingsView* settings = views->SettingsView.Get();
+    game::StartView* start = views->StartView.Get();
+    game::PauseView* pause = views->PauseView.Get();
+    // Down from the last row of the settings is their back button, whatever lies under them there.
+    auto walkToBack = [&](const char* over) {
+        ASSERT_TRUE(settings->Visible()) << over;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NO_FATAL_FAILURE(Keys("down"));
+            EXPECT_TRUE(Inside(gui->FocusView(), settings)) << over << ": " << Focused();
+        }
+        EXPECT_EQ(gui->FocusView(), settings->Back.Get()) << over;
+        ASSERT_NO_FATAL_FAILURE(Keys("enter"));
+        EXPECT_FALSE(settings->Visible()) << over;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Keys("up enter"));
+    walkToBack("the title");
+    EXPECT_FALSE(game->RunStarted());
+    EXPECT_TRUE(start->PlayButton->Owner().ActiveInHierarchy()) << "the run choices stayed closed";
+    EXPECT_EQ(gui->FocusView(), start->OptionsButton.Get());
+
+    game->StartRunDefault();
+    Settle();
+    Back();
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Keys("down enter"));
+    walkToBack("the pause menu");
+    EXPECT_TRUE(game::GameTime::Paused()) << "the hidden Continue was never pressed";
+    EXPECT_TRUE(pause->Visible());
+    EXPECT_EQ(gui->FocusView(), pause->Options.Get());
+}
+
+TEST_F(ScreensTest, TheFocusGoesToTheScreenThatShowsAndBackToItsOpener) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::StartView* start = views->StartView.Get();
+    game::SettingsView* settings = views->SettingsView.Get();
+    game::GameCenterDisabledView* notice = views->GameCenterDisabled.Get();
+    game::ConfirmExitView* exit = views->ConfirmExit.Get();
+    struct Step {
+        const char* keys;  // "back" is the back request
+        const game::GuiView* focus;
+    };
+    const Step steps[] = {
+        {"enter", start->DefaultPlayButton.Get()},  // the run choices take the place of Play
+        {"right enter", start->PlayButton.Get()},   // and the cross puts them away again
+        {"up enter", settings->Leaderboards.Get()},
+        {"down enter", notice->BackButton.Get()},  // no game services: the notice says so
+        {"enter", settings->Achievements.Get()},   // closed, it gives the focus back to its opener
+        {"back", start->OptionsButton.Get()},
+        {"down", start->PlayButton.Get()},
+        {"back", exit->NoButton.Get()},
+        {"enter", start->PlayButton.Get()},
+    };
+    for (const Step& step : steps) {
+        if (std::string(step.keys) == "back") {
+            Back();
+            Settle();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Keys(step.keys));
+        }
+        ASSERT_EQ(gui->FocusView(), step.focus) << "after " << step.keys << ": " << Focused();
+    }
+    EXPECT_FALSE(notice->Visible());
+    EXPECT_FALSE(exit->Visible());
+    ASSERT_NO_FATAL_FAILURE(Keys("enter enter"));
+    EXPECT_TRUE(game->RunStarted()) << "Play, then the classic run";
+}
+
+TEST_F(ScreensTest, OnlyTheFocusedButtonShowsTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::StartView* start = views->StartView.Get();
+    auto lit = [](const game::GuiButton* b) { return b->FocusLook && b->FocusLook->ActiveSelf(); };
+    auto checkAll = [&](const char* when) {
+        for (const game::GuiButton* b : views->All->GetComponentsInChildren<game::GuiButton>(true)) {
+            if (!b->Focusable) continue;
+            EXPECT_TRUE(b->FocusLook) << b->Owner().Name() << " cannot show the focus";
+            EXPECT_EQ(lit(b), b == gui->FocusView()) << when << ": " << b->Owner().Name();
+        }
+    };
+    checkAll("the title");
+    EXPECT_TRUE(lit(start->PlayButton.Get()));
+    ASSERT_NO_FATAL_FAILURE(Keys("up"));
+    checkAll("up");
+    EXPECT_TRUE(lit(start->OptionsButton.Get()));
+    ASSERT_NO_FATAL_FAILURE(Keys("enter down"));
+    checkAll("in the settings");
+
+    // The mouse pointer over a button is no focus.
+    feed.MouseMoved(PixelOf(views->SettingsView->Back->Owner()));
+    Frames(1);
+    checkAll("hovered");
+}
+
+TEST_F(ScreensTest, InARunTheMovesAreTheCharactersAndWhilePausedTheMenusAlone) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    game::Digger* player = game->Player.Get();
+    ASSERT_NO_FATAL_FAILURE(Keys("up enter"));
+    EXPECT_FALSE(game::GameTime::Paused()) << "the focus went to the pause button: " << Focused();
+    EXPECT_FALSE(Inside(gui->FocusView(), views->PauseButtonView.Get()));
+    ASSERT_NO_FATAL_FAILURE(Keys("left"));
+    EXPECT_EQ(player->LookDirection(), Vector3::Left());
+
+    Back();
+    Settle();
+    ASSERT_TRUE(game::GameTime::Paused());
+    const game::Coord at = player->Coord;
+    const int metres = Save().ScoreMeters();
+    ASSERT_NO_FATAL_FAILURE(Keys("down down right"));
+    EXPECT_FALSE(player->Hitting());
+    EXPECT_FALSE(player->HasQueuedPress());
+    EXPECT_EQ(player->LookDirection(), Vector3::Left());
+    Back();
+    Frames(60);
+    EXPECT_FALSE(game::GameTime::Paused());
+    EXPECT_EQ(player->Coord.ToString(), at.ToString()) << "no strike was kept for the end of the pause";
+    EXPECT_EQ(Save().ScoreMeters(), metres);
 }
 
 }  // namespace

@@ -124,6 +124,30 @@ TEST_F(ButtonTest, RendererOnTheButtonItselfIsAnErrorOnceAndTheButtonStillWorks)
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+TEST_F(ButtonTest, TheFocusLookFollowsTheFocusAndNotThePointer) {
+    constexpr Rect OtherRect{260, 300, 200, 100};
+    GuiButton* other = nullptr;
+    Object* ring = nullptr;
+    Build([&] {
+        other = AddButton("Other", &panel->Owner(), OtherRect);
+        ring = AddPart(*other, "Ring");
+    });
+    other->FocusLook = ring;
+    ring->SetActive(false);
+    panel->Show();
+
+    gui->UpdateFocus(other, false);
+    EXPECT_TRUE(ring->ActiveSelf());
+    MouseMove(Centre(OtherRect));
+    MouseMove(Off);  // the pointer came and went; the focus stays
+    EXPECT_TRUE(ring->ActiveSelf());
+    gui->UpdateFocus(ok, false);
+    EXPECT_FALSE(ring->ActiveSelf());
+    MouseMove(Centre(OtherRect));
+    EXPECT_FALSE(ring->ActiveSelf()) << "the pointer over a button is no focus";
+    EXPECT_EQ(ring->Parent(), other->Content()) << "pressed, the look grows with the button";
+}
+
 TEST_F(ButtonTest, ClickActionMayClearItself) {
     int clicks = 0;
     ok->Click = [&] {

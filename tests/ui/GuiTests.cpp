@@ -249,6 +249,28 @@ TEST_F(GuiSubmitTest, FocusMovedDuringAPressCancelsThePressedButton) {
     EXPECT_FALSE(gui->IsGrabbingAny());
 }
 
+TEST_F(GuiSubmitTest, AButtonUnderANearerViewIsNeitherFocusedNorPressed) {
+    GuiView* shade = nullptr;
+    Build([&] { shade = AddView("Shade", nullptr, {0, 0, ScreenWidth, ScreenHeight}); });
+    shade->Owner().SetPosition(shade->Owner().Position() + Vector3(0, 0, -1));  // nearer the camera
+    for (Gui::Direction d : {Gui::Direction::Left, Gui::Direction::Right, Gui::Direction::Down}) {
+        gui->UpdateFocus(nullptr, false);
+        gui->FocusNextButton(d);
+        EXPECT_EQ(gui->FocusView(), nullptr) << "going " << static_cast<int>(d);
+    }
+    gui->UpdateFocus(a, false);
+    Submit();
+    EXPECT_TRUE(clicks.empty());
+
+    // A shade on its way out covers nothing.
+    shade->SetTouchEnabled(false);
+    gui->UpdateFocus(nullptr, false);
+    gui->FocusNextButton(Gui::Direction::Left);
+    EXPECT_EQ(gui->FocusView(), a);
+    Submit();
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
 class CountingBomb : public game::BombButton {
 public:
     int clicks = 0;

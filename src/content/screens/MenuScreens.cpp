@@ -125,6 +125,8 @@ GuiToggle* AddSwitch(Object* parent, const std::string& name, Vector2 at) {
     toggle->InactiveParts = {&off->Owner()};
     toggle->PressedScale = 0.95f;
     AddTouchArea(o, {track.x + 0.2f, track.y + 0.2f});
+    AddFocusRing(*toggle, Shape::RoundedRect({0, 0}, track + Vector2(0.16f, 0.16f), track.y / 2 + 0.08f,
+                                             palette::TextGold));
     return toggle;
 }
 

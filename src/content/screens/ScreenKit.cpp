@@ -19,6 +19,10 @@ constexpr Color PressedTint{0.8f, 0.8f, 0.8f, 1};
 constexpr float PressSeconds = 0.06f;
 // The lip under a button's face.
 constexpr float LipDrop = 0.07f;
+// The focus ring: its gap from the face, its line and the darker edge outside it.
+constexpr float RingGap = 0.08f;
+constexpr float RingWidth = 0.06f;
+constexpr float EdgeWidth = 0.03f;
 
 void StyleText(engine::TextRenderer& text, const TextStyle& style) {
     text.SetFontSize(style.Size);
@@ -133,6 +137,22 @@ void AddTouchArea(Object* o, Vector2 size) {
     box->Size = size;
 }
 
+void AddFocusRing(GuiButton& button, const Shape& outline) {
+    // Opaque lines only: translucent strokes show their seams where the corners overlap.
+    auto line = [&outline](float grow, float width, const Color& colour) {
+        Shape s = outline;
+        s.Unfilled().WithOutline(colour, width);
+        s.Radius += grow;
+        if (s.Kind != engine::ShapeKind::Circle) s.Size += Vector2(2 * grow, 2 * grow);
+        return s;
+    };
+    engine::SpriteRenderer* look = Sprite(&button.Owner(), "FocusRing", {},
+                                          {line((RingWidth + EdgeWidth) / 2, EdgeWidth, palette::CoinDark),
+                                           line(0, RingWidth, palette::TextGold)});
+    look->Owner().SetActive(false);
+    button.FocusLook = &look->Owner();
+}
+
 void DressFace(GuiButton& button, Vector2 size, ButtonStyle style) {
     Object* o = &button.Owner();
     const Color face = FaceColour(style);
@@ -142,6 +162,9 @@ void DressFace(GuiButton& button, Vector2 size, ButtonStyle style) {
             Shape::RoundedRect({0, 0}, size, radius, face)});
     AddTouchArea(o, {size.x, size.y + LipDrop});
     AddPressLook(button, "../Face");
+    AddFocusRing(button,
+                 Shape::RoundedRect({0, -LipDrop / 2}, size + Vector2(2 * RingGap, LipDrop + 2 * RingGap),
+                                    radius + RingGap, palette::TextGold));
 }
 
 void DressButton(GuiButton& button, Vector2 size, ButtonStyle style, const std::string& term,
@@ -163,6 +186,8 @@ void DressIconButton(GuiButton& button, float diameter, const Color& fill, std::
     Sprite(o, "Face", {}, std::move(shapes));
     AddTouchArea(o, {diameter, diameter});
     AddPressLook(button, "../Face");
+    AddFocusRing(button, Shape::Circle({0, -LipDrop * 0.4f}, diameter / 2 + LipDrop * 0.4f + RingGap,
+                                       palette::TextGold));
 }
 
 engine::SpriteRenderer* AddBlocker(Object* view, const Color& colour) {

@@ -113,6 +113,9 @@ engine::TextRenderer* Caption(Object* parent, const std::string& name, Vector2 a
 LocalizedText* Value(Object* parent, const std::string& name, Vector2 at, const TextStyle& style,
                      const std::string& text);
 
+// The ring that shows the keyboard and controller focus around a button, drawn along the outline of
+// that shape (its fill is not drawn); the button switches it.
+void AddFocusRing(GuiButton& button, const Shape& outline);
 // A button's face with a darker lip under it, a touch area over the face, the "Down" look (a darker
 // face) and a small press-in; what the face shows is the caller's.
 void DressFace(GuiButton& button, Vector2 size, ButtonStyle style);
