@@ -21,7 +21,14 @@ void Pool::DropDead(std::deque<engine::Ref<engine::Object>>& queue) {
 }
 
 void Pool::AddCopy(const std::string& key, const engine::PrefabRef& original) {
-    engine::Object* copy = engine::Instantiate(original, PooledObjects.Get());
+    engine::Object* copy = nullptr;
+    {
+        // Switched off before it ever comes to life: an idle copy of a coin under the holder would
+        // otherwise lie about with its touch collider and pay whoever passes.
+        engine::CreationBatch batch;
+        copy = engine::Instantiate(original, PooledObjects.Get());
+        if (copy) copy->SetActive(false);
+    }
     if (!copy) return;
     copy->SetName(original->Name());
     pool[key].push_back(copy);
@@ -94,6 +101,7 @@ void Pool::Free(engine::Object* copy) {
     if (it == pool.end()) return;
     if (auto c = counter.find(name); c != counter.end()) c->second -= 1;
     it->second.push_back(copy);
+    copy->SetActive(false);
     copy->SetParent(PooledObjects.Get());
 }
 

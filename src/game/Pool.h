@@ -1,6 +1,7 @@
 #pragma once
 // The scene's store of ready-made copies, keyed by object name. Sections, background pieces and coins
-// are taken from it and given back instead of being created and destroyed.
+// are taken from it and given back instead of being created and destroyed. Idle copies are switched
+// off; whoever takes one places it and switches it on.
 
 #include <deque>
 #include <string>
@@ -26,8 +27,10 @@ public:
     engine::Routine WarmUpRoutine(std::string key, engine::PrefabRef original, int poolSize);
     bool ContainsKey(const std::string& key) const;
     bool ContainsObjects(const std::string& key) const;
-    // The copy at the head of the key's queue, still under PooledObjects; none for a key never warmed up.
+    // The copy at the head of the key's queue, still switched off under PooledObjects; none for a key
+    // never warmed up.
     engine::Object* Alloc(const std::string& key);
+    // Switches the copy off and puts it back at the end of its queue.
     void Free(engine::Object* copy);
 
     int IdleCount(const std::string& key) const;

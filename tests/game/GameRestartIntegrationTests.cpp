@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
+#include "player/Digger.h"
 #include "support/GameFixture.h"
 #include "world/TileMap.h"
 
@@ -42,6 +43,19 @@ TEST_F(GameRestartTest, ObjectsKeptBesideTheStackLevelOffOverRestarts) {
     const size_t early = std::max({kept[0], kept[1], kept[2]});
     for (size_t i = 5; i < kept.size(); ++i)
         EXPECT_LE(kept[i], early + early / 2) << "restart " << i + 1 << ", the first three kept at most " << early;
+}
+
+// The pool's idle coins lie switched off, so the character, appearing beside them while the game
+// loads, is paid nothing it did not gather; nor is the run after a restart.
+TEST_F(GameRestartTest, NoRunStartsWithCoinsNobodyGathered) {
+    Load();
+    ASSERT_TRUE(RunUntilReady());
+    Frames(30);
+    EXPECT_EQ(game->Player->Coins, 0);
+    EXPECT_EQ(game->CoinsGrabbed(), 0);
+    RestartAndCountKept();
+    Frames(30);
+    EXPECT_EQ(game->Player->Coins, 0);
 }
 
 }  // namespace

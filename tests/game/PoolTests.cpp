@@ -28,6 +28,36 @@ TEST_F(PoolTest, WarmUpTwiceMakesCopiesOnlyOnce) {
     EXPECT_EQ(pool->PooledObjects->GetChild(0)->Name(), "CoinCube") << "copies bear the original's name";
 }
 
+// Counts how often the copies of a prefab come to life.
+struct Life : Component {
+    static inline int activations = 0;
+    void OnActivated() override { ++activations; }
+};
+
+// An idle copy of a switched-on original is switched off, as one of a switched-off original is, and
+// never came to life: it waits unseen and untouchable until the taker places it.
+TEST_F(PoolTest, IdleCopiesAreSwitchedOffUntilPlaced) {
+    Life::activations = 0;
+    auto live = MakePrefab("Live", [](Object* parent) {
+        Object* o = Object::Create("Live", parent);
+        o->AddComponent<Life>();
+        return o;
+    });
+    pool->WarmUp("Live", live, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pool->PooledObjects->GetChild(i)->ActiveSelf()) << i;
+    EXPECT_EQ(Life::activations, 0);
+
+    Object* copy = pool->Alloc("Live");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->ActiveSelf()) << "handed out as it waited";
+    copy->SetParent(nullptr);
+    copy->SetActive(true);
+    EXPECT_EQ(Life::activations, 1);
+    pool->Free(copy);
+    EXPECT_FALSE(copy->ActiveSelf()) << "switched off again when given back";
+}
+
 TEST_F(PoolTest, AllocOnEmptyQueueMakesOneFreshCopy) {
     pool->WarmUp("CoinCube", coin, 0);
     EXPECT_TRUE(pool->ContainsKey("CoinCube"));
