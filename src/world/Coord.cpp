@@ -24,21 +24,21 @@ Coord operator-(const Coord& a, const Coord& b) {
 
     World* world = World::HasInstance() ? World::GetInstance() : nullptr;
     if (!world) return Coord::None;
+    // a is walked, section by section, into b's section: its row by the rows in between, its column
+    // as normalization shifts it at each crossing, so that the offset names the cell a names.
     int row = a.y;
-    if (a.Section < b.Section) {
-        for (int k = a.Section; k < b.Section; ++k) {
-            const TileMap* section = world->GetSection(k);
-            if (!section) return Coord::None;
-            row -= section->Rows;
-        }
-    } else {
-        for (int k = b.Section; k < a.Section; ++k) {
-            const TileMap* section = world->GetSection(k);
-            if (!section) return Coord::None;
-            row += section->Rows;
-        }
+    int column = a.x;
+    const int step = a.Section < b.Section ? 1 : -1;
+    const TileMap* from = world->GetSection(a.Section);
+    if (!from) return Coord::None;
+    for (int k = a.Section; k != b.Section; k += step) {
+        const TileMap* to = world->GetSection(k + step);
+        if (!to) return Coord::None;
+        row += step > 0 ? -from->Rows : to->Rows;
+        column += TileMap::ColumnShift(*from, *to);
+        from = to;
     }
-    return {b.Section, a.x - b.x, row - b.y};
+    return {b.Section, column - b.x, row - b.y};
 }
 
 int Coord::Hash() const {

@@ -125,51 +125,41 @@ void TileMap::CreateMatrix() {
     BackgroundMatrix.Reset(Columns, Rows);
 }
 
-WorldObject* TileMap::GetTile(const game::Coord& q) const {
+int TileMap::ColumnShift(const TileMap& from, const TileMap& to) {
+    return (to.Columns - from.Columns) / 2;
+}
+
+const TileMap* TileMap::Locate(const game::Coord& q, game::Coord& cell) const {
     const TileMap* map = this;
-    int x = q.x;
-    int y = q.y;
+    cell = q;
     for (int hop = 0; map && hop < maxHops; ++hop) {
-        if (y < 0) {
+        if (cell.y < 0) {
             const TileMap* previous = map->PreviousMap.Get();
             if (!previous) return nullptr;
-            y += previous->Rows;
+            cell = {previous->Index, cell.x + ColumnShift(*map, *previous), cell.y + previous->Rows};
             map = previous;
-        } else if (y >= map->Rows) {
+        } else if (cell.y >= map->Rows) {
             const TileMap* next = map->NextMap.Get();
             if (!next) return nullptr;
-            y -= map->Rows;
+            cell = {next->Index, cell.x + ColumnShift(*map, *next), cell.y - map->Rows};
             map = next;
         } else {
-            return map->TileMatrix.Get(x, y);
+            return map;
         }
     }
     return nullptr;
 }
 
-// Sections are centred on x = 0, so a column keeps its place in the world when it crosses into a
-// section of another width only if its index moves by half the difference.
-static int ColumnShift(const TileMap& from, const TileMap& to) { return (to.Columns - from.Columns) / 2; }
+WorldObject* TileMap::GetTile(const game::Coord& q) const {
+    game::Coord cell;
+    const TileMap* map = Locate(q, cell);
+    return map ? map->TileMatrix.Get(cell.x, cell.y) : nullptr;
+}
 
 game::Coord TileMap::NormalizeCoord(const game::Coord& q) const {
-    const TileMap* map = this;
-    game::Coord c = q;
-    for (int hop = 0; map && hop < maxHops; ++hop) {
-        if (c.y < 0) {
-            const TileMap* previous = map->PreviousMap.Get();
-            if (!previous) return Coord::None;
-            c = {previous->Index, c.x + ColumnShift(*map, *previous), c.y + previous->Rows};
-            map = previous;
-        } else if (c.y >= map->Rows) {
-            const TileMap* next = map->NextMap.Get();
-            if (!next) return Coord::None;
-            c = {next->Index, c.x + ColumnShift(*map, *next), c.y - map->Rows};
-            map = next;
-        } else {
-            return c.x >= 0 && c.x < map->Columns ? c : Coord::None;
-        }
-    }
-    return Coord::None;
+    game::Coord cell;
+    const TileMap* map = Locate(q, cell);
+    return map && cell.x >= 0 && cell.x < map->Columns ? cell : Coord::None;
 }
 
 engine::Vector3 TileMap::LocalPosition(const game::Coord& c) const {

@@ -71,10 +71,15 @@ public:
     // The first and last column of a row inside its walls: past the empty cells and the border
     // blocks (those whose template is one of borderIds) at either end. last < first when none is left.
     std::pair<int, int> InnerColumns(int row, const std::vector<std::string>& borderIds) const;
-    // The object in a cell of this section or of its neighbours; Coord.Section is ignored.
+    // The object in a cell of this section or of its neighbours; Coord.Section is ignored. The cell is
+    // the one NormalizeCoord names: a row outside the section continues into the neighbours, the
+    // column shifted by ColumnShift at every crossing.
     WorldObject* GetTile(const game::Coord& c) const;
     // The same cell expressed in the section that holds its row; None beyond the stack or beside the columns.
     game::Coord NormalizeCoord(const game::Coord& c) const;
+    // Sections are centred on x = 0, so a column keeps its place in the world when it crosses from one
+    // section into a neighbour of another width only if its index moves by half the difference.
+    static int ColumnShift(const TileMap& from, const TileMap& to);
     // The cell centre relative to the section's position.
     engine::Vector3 LocalPosition(const game::Coord& c) const;
     game::Coord GetCoordFromLocalPosition(const engine::Vector3& p) const;
@@ -101,6 +106,9 @@ public:
     static constexpr std::string_view UnbreakableId = "95a58654e82064870a525b458a9cb360";
 
 private:
+    // The section that holds the row of c, and c expressed in it (the column may lie beside its grid);
+    // none beyond the stack.
+    const TileMap* Locate(const game::Coord& c, game::Coord& cell) const;
     // A copy of the kind from the pool, put back as built; none when the pool does not keep the kind.
     static engine::Object* TakePooled(const std::string& kind);
 };

@@ -189,6 +189,11 @@ public:
     // Numbers, links, positions and randomizes a section placed below previous.
     void InitializeSection(TileMap* tilemap, TileMap* previous, float emptyWeight);
     void FlipSection(TileMap* tilemap);
+    // Where a section sits on a narrower one, the cells of its last row that lie above no cell get the
+    // side wall, as the walls step in at the entrance: nothing digs, walks or falls into them, and so
+    // nothing leaves the grid there. A cell already closed by a block that neither breaks nor moves
+    // keeps it.
+    void CloseHangingCells(TileMap* upper);
     // Runs Initialize of the section's switched-on grid objects, once.
     void InitializeTiles(TileMap* tilemap);
     void InitializeTileSides(TileMap* tilemap);

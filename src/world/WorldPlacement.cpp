@@ -1,11 +1,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "game/Pool.h"
+#include "objects/Coin.h"
 #include "objects/StoreCube.h"
 #include "world/CubeRandomizer.h"
 #include "world/SectionRandomize.h"
 #include "world/TileMap.h"
 #include "world/World.h"
+#include "world/WorldHost.h"
 #include "world/WorldObject.h"
 #include "world/WorldRandom.h"
 
@@ -77,7 +79,31 @@ void World::InitializeSection(TileMap* tilemap, TileMap* previous, float emptyWe
     StoreCube::ChooseItems(stores);
 
     tilemap->CreateMatrix();
-    if (TileMap* above = tilemap->PreviousMap.Get()) InitializeTileSides(above);
+    if (TileMap* above = tilemap->PreviousMap.Get()) {
+        CloseHangingCells(above);
+        InitializeTileSides(above);
+    }
+}
+
+void World::CloseHangingCells(TileMap* upper) {
+    if (!upper || !upper->NextMap || BorderTemplates.empty() || !BorderTemplates.front()) return;
+    const int row = upper->Rows - 1;
+    for (int x = 0; x < upper->Columns; ++x) {
+        if (upper->NormalizeCoord({upper->Index, x, upper->Rows}) != Coord::None) continue;
+        if (WorldObject* occupant = upper->TileMatrix.Get(x, row)) {
+            // Something that neither breaks nor moves already closes the cell. The character is never
+            // put out of play (streaming places sections well below it, so it is never there).
+            if (!occupant->Breakable && !occupant->Walker && !occupant->Projectile) continue;
+            if (const WorldHost* host = Host(); host && host->IsPlayerCharacter(occupant)) continue;
+            upper->TileMatrix.Set(x, row, nullptr);
+            if (auto* coin = dynamic_cast<Coin*>(occupant)) {
+                Coin::Release(*coin);
+            } else {
+                occupant->Owner().SetActive(false);
+            }
+        }
+        upper->InstantiateFromTemplate(BorderTemplates.front(), {upper->Index, x, row});
+    }
 }
 
 void World::FlipSection(TileMap* tilemap) {

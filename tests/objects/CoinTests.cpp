@@ -171,4 +171,20 @@ TEST_F(CoinTest, TheMagnetTakesTheCoinsBesideAndAboveWhenTheCellChanges) {
     EXPECT_FALSE(late->Broken()) << "diagonal";
 }
 
+TEST_F(CoinTest, TheMagnetReachesTheCoinRightAboveWhereTheSectionAboveIsWider) {
+    game::TileMap* wide = MakeSection(9, 4);
+    game::TileMap* narrow = MakeSection(5, 4);
+    wide->Flippable = narrow->Flippable = false;
+    // Column 2 of five lies under column 4 of nine.
+    game::Coin* above = PutCoin(wide, 4, 3);
+    game::Coin* beside = PutCoin(wide, 2, 3);
+    Live({wide, narrow});
+    digger->Owner().AddComponent<game::CoinMagnet>();
+    digger->Coord = {narrow->Index, 2, 0};
+    Frames(1);
+    EXPECT_TRUE(above->Broken());
+    EXPECT_FALSE(beside->Broken());
+    EXPECT_EQ(digger->Coins, 1);
+}
+
 }  // namespace

@@ -85,6 +85,8 @@ protected:
         game::SaveGame::ResetInstance();
         engine::AudioSystem::Install(engine);
         game::RegisterBlockKinds();
+        // The game's side wall, with its collider, closes cells as the sections' own walls do.
+        world->BorderTemplates = {game::ObjectKinds::Find("SideWall")};
         engine::Object* game = Make("Game");
         worldHost = game->AddComponent<game::WorldHost>();
         worldHost->RunStarted = true;
@@ -100,7 +102,9 @@ protected:
 
     // A section drawn top row first: '.' empty, '#' side wall, 'X' unbreakable, 'o' block, 'c' cracked
     // block, '^' spike, '$' coin, 'e' enemy. Placed below the others, switched on and initialized.
-    game::TileMap* Build(const std::vector<std::string>& rows) {
+    game::TileMap* Build(const std::vector<std::string>& rows) { return Start(Lay(rows)); }
+    // The same section placed below the others, still switched off and its objects not initialized.
+    game::TileMap* Lay(const std::vector<std::string>& rows) {
         const int columns = static_cast<int>(rows.front().size());
         game::TileMap* s = MakeSection(columns, static_cast<int>(rows.size()));
         s->Flippable = false;
@@ -109,10 +113,13 @@ protected:
                 if (engine::PrefabRef p = PrefabFor(rows[y][x])) Put(s, p, x, y);
             }
         }
-        Place(s);
+        return Place(s);
+    }
+    // A laid section switched on, its objects initialized.
+    game::TileMap* Start(game::TileMap* s) {
         s->Owner().SetActive(true);
         world->InitializeTiles(s);
-        world->SetActiveSectionRange(world->Sections.front()->Index, s->Index);
+        world->SetActiveSectionRange(world->Sections.front()->Index, world->Sections.back()->Index);
         return s;
     }
 

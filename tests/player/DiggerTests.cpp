@@ -446,4 +446,75 @@ TEST_F(DiggerTest, InitializationStandsTheCharacterOnTheFirstSectionsStartMarker
     EXPECT_EQ(At(d->Coord), d);
 }
 
+// Where a section of nine columns sits on one of five, columns 1 and 7 of its last row lie above no
+// cell. Whatever gets there, by digging or falling, stays in the grid.
+TEST_F(DiggerTest, NeitherTheCharacterNorAnEnemyFallsOutOfTheGridWhereTheShaftNarrows) {
+    struct Case {
+        const char* lastRow;
+        int column;  // the character's; an enemy stands in the other one
+    };
+    for (const Case& c : {Case{"#.ooooo.#", 1}, Case{"#ooooooo#", 7}}) {
+        SCOPED_TRACE(c.lastRow);
+        const bool left = c.column == 1;
+        game::TileMap* wide = Lay({left ? "#......e#" : "#e......#", "#.......#", c.lastRow});
+        game::TileMap* narrow = Lay({"#...#", "#ooo#"});
+        Start(wide);
+        Start(narrow);
+        Digger* d = Ready(wide, c.column, 0);
+        for (int i = 0; i < 4; ++i) {
+            d->MoveDown();
+            Seconds(0.5f);
+        }
+        const int last = wide->Rows - 1;
+        for (int column : {1, 7}) {
+            game::WorldObject* floor = Cell(wide, column, last);
+            ASSERT_NE(floor, nullptr) << "the hanging cell of column " << column << " is closed";
+            EXPECT_FALSE(floor->BreakableBy(d));
+            const game::WorldObject* standing = Cell(wide, column, last - 1);
+            ASSERT_NE(standing, nullptr) << "column " << column;
+            EXPECT_TRUE(standing->Walker->IsGrounded) << "column " << column;
+            EXPECT_NEAR(standing->Owner().Position().y, world->GetPositionFromCoord(standing->Coord).y,
+                        0.01f);
+        }
+        EXPECT_EQ(Cell(wide, c.column, last - 1), d);
+        EXPECT_FALSE(d->IsDead);
+    }
+}
+
+// The strike up or down across a change of width judges (the clank of a wall) the very cell it strikes.
+TEST_F(DiggerTest, AStrikeAcrossAChangeOfWidthJudgesTheCellItStrikes) {
+    struct Case {
+        std::vector<std::string> wide, narrow;
+        bool inWide;  // the character stands in the wide section's last row, else in the narrow's top row
+        int column;
+        bool up;
+        bool clank;
+    };
+    // Column 4 of nine stands over column 2 of five; the unshifted column is a wall or a block.
+    const Case cases[] = {
+        {{"#.......#", "#oXooooo#"}, {"#...#", "#ooo#"}, false, 2, true, false},
+        {{"#.......#", "#oooXooo#"}, {"#...#", "#ooo#"}, false, 2, true, true},
+        {{"#ooooooo#", "#ooo.ooo#"}, {"#ooo#", "#ooo#"}, true, 4, false, false},
+        {{"#ooooooo#", "#o.ooooo#"}, {"#ooo#", "#ooo#"}, true, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        game::TileMap* wide = Build(c.wide);
+        game::TileMap* narrow = Build(c.narrow);
+        SCOPED_TRACE(std::string(c.up ? "up" : "down") + " from column " + std::to_string(c.column));
+        Digger* d = Ready(c.inWide ? wide : narrow, c.column, c.inWide ? wide->Rows - 1 : 0);
+        const Coord target = world->NormalizeCoord(d->Coord + (c.up ? Coord::Up : Coord::Down));
+        game::WorldObject* struck = At(target);
+        ASSERT_NE(struck, nullptr);
+        if (c.up) {
+            d->MoveUp();
+        } else {
+            d->MoveDown();
+        }
+        Seconds(0.3f);
+        EXPECT_EQ(d->HitUnbreakableAudio->IsPlaying(), c.clank);
+        EXPECT_EQ(struck->Broken(), !c.clank);
+        Seconds(1);
+    }
+}
+
 }  // namespace

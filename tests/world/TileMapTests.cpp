@@ -88,6 +88,48 @@ TEST_F(TileMapTest, ACellKeepsItsPlaceInTheWorldAcrossSectionsOfOtherWidths) {
     EXPECT_FLOAT_EQ(above.x, below.x);
 }
 
+TEST_F(TileMapTest, EveryLookupAcrossAWidthChangeNamesTheCellNormalizationNames) {
+    // Nine columns over five over nine: column 4 of nine is column 2 of five.
+    game::TileMap* wide = MakeSection(9, 3);
+    game::TileMap* narrow = MakeSection(5, 3);
+    game::TileMap* under = MakeSection(9, 3);
+    for (game::TileMap* s : {wide, narrow, under}) {
+        s->Flippable = false;
+        for (int y = 0; y < s->Rows; ++y) {
+            for (int x = 0; x < s->Columns; ++x) {
+                if ((x + y) % 2 == 0) Put(s, cube, x, y);
+            }
+        }
+    }
+    // A wall block of the wide section's last row, standing on the narrow section's side wall.
+    auto [onWall, parts] = DrawnBlock(wide, game::TileMap::SideWallId, 2, 2);
+    DrawnBlock(narrow, game::TileMap::SideWallId, 0, 0);
+    for (game::TileMap* s : {wide, narrow, under})
+        Place(s);
+
+    for (game::TileMap* from : {wide, narrow, under}) {
+        for (int y = -4; y < 7; ++y) {
+            for (int x = -3; x < 12; ++x) {
+                const Coord c(from->Index, x, y);
+                const Coord n = from->NormalizeCoord(c);
+                EXPECT_EQ(from->GetTile(c), world->GetTile(n)) << c.ToString() << " is " << n.ToString();
+                if (n == Coord::None) continue;
+                const Coord offset = n - Coord(from->Index, 0, 0);
+                EXPECT_EQ(offset.x, x)
+                    << "the offset of " << n.ToString() << " from (" << from->Index << ", 0, 0)";
+                EXPECT_EQ(offset.y, y)
+                    << "the offset of " << n.ToString() << " from (" << from->Index << ", 0, 0)";
+            }
+        }
+    }
+    EXPECT_EQ(Coord(1, 0, 0) - Coord(0, 2, 2), Coord(0, 0, 1)) << "the narrow wall lies right below";
+    EXPECT_EQ(Coord(0, 2, 2) - Coord(1, 0, 0), Coord(1, 0, -1));
+
+    world->InitializeTileSides(wide);
+    EXPECT_FALSE(game::HasAny(parts->sides, TileSide::Down)) << "joined to the wall below";
+    EXPECT_TRUE(game::HasAny(parts->emptySides, TileSide::Down));
+}
+
 TEST_F(TileMapTest, MatrixSkipsTriggersSwitchedOffObjectsAndCellsOutsideTheGrid) {
     game::TileMap* s = MakeSection(5, 4);
     game::WorldObject* trigger = Put(s, cube, 1, 1);
