@@ -65,6 +65,7 @@ void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
         world->IsPlayerCharacterTest = [](const WorldObject* wo) {
             return dynamic_cast<const Digger*>(wo) != nullptr;
         };
+        world->LevelComplete = [this] { OnLevelComplete(); };
         world->NotifyBreak = [this](WorldObject& broken, const engine::Vector3& direction) {
             if (Hooks.NotifyBreak) Hooks.NotifyBreak(broken, direction);
         };

@@ -141,8 +141,8 @@ public:
     void StartRunDefault();
     void MakeNoise(Noise noise);
     void DiggerKilledEnemy(Enemy* enemy);
-    // Credits the level's missions and saves the character's progress; reached from the level-end
-    // trigger of each connection section.
+    // Credits the level's missions and saves the character's progress; the world calls it (through its
+    // host) when the character reaches the section that opens the next level.
     void OnLevelComplete();
     // None, silently, for an empty name; none with an error for an unknown one.
     ItemDef* GetItem(const std::string& itemName) const;

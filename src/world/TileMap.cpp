@@ -83,6 +83,8 @@ void TileMap::OnRecycled() {
     LastFeature = {};
     HasBackground = false;
     DontDestroy = false;
+    OpensLevel = false;
+    EnemiesCounted = false;
 }
 
 void TileMap::InitTileCoords() {

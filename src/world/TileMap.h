@@ -54,6 +54,11 @@ public:
     bool HasBackground = false;
     bool DontDestroy = false;
     bool IsEnd = false;
+    // The first section of a level placed by streaming: the character reaching it has completed the
+    // level above. Cleared once the world has credited that.
+    bool OpensLevel = false;
+    // The enemies still alive in the section have been counted as left behind in their level.
+    bool EnemiesCounted = false;
     // Parent of the section's grid objects (the child "Tiles" unless set).
     engine::Ref<engine::Object> TilesParent;
     // Where the chasing dragon waits, read on the first live section.

@@ -115,6 +115,9 @@ public:
     void ReleaseSection(engine::Object* section);
     // Culled copies waiting to be reused, of every template.
     int IdleSectionCount() const;
+    // Credits the end of every level whose opening section the character has reached, after counting
+    // the enemies still alive above that section (each section is counted once, here or when culled).
+    void CreditLevelEnds();
 
     // Coin placement (CoinPlacement.cpp).
 
@@ -207,6 +210,9 @@ private:
     void ResetCounters();
     bool IsLiveSection(const engine::Object* o) const;
     void RemoveSectionAt(size_t position);
+    // Adds the section's switched-on enemies that are not broken to the level's count of enemies left
+    // alive, the first time only.
+    void CountEnemiesLeft(TileMap& section);
     engine::PrefabRef CoinTemplate() const;
 
     engine::RandomGenerator NewShuffleGenerator();

@@ -39,6 +39,10 @@ public:
     // Copied onto a burning object's surfaces by the first LightFire.
     engine::PrefabRef ObjectOnFireParticles;
 
+    // Told each time the character completes a level, once the level's enemies left behind are counted
+    // (the game credits the level). Unset: nothing.
+    std::function<void()> LevelComplete;
+
     // Whether a grid object is the player's character (subclasses included). Unset: it is Player.
     std::function<bool(const WorldObject*)> IsPlayerCharacterTest;
     // Told of every break the player's character makes (the missions count them). Unset: nothing.

@@ -82,6 +82,7 @@ void World::OnTick() {
 
 void World::OnPhysicsTick() {
     if (!Ready) return;
+    CreditLevelEnds();
     float viewTop = 0;
     float viewBottom = 0;
     const bool haveView = ViewY(1 - topOffset, viewTop) && ViewY(0, viewBottom);
@@ -117,12 +118,7 @@ void World::OnPhysicsTick() {
         const bool below = top + static_cast<float>(section->TileHeight) < viewBottom;
         const bool above = WellAbove(*section, viewTop);
         if (p < cullable) {
-            if (host) {
-                for (const Enemy* enemy : root.GetComponentsInChildren<Enemy>(true)) {
-                    if (SwitchedOnWithin(enemy->Owner(), root) && !enemy->Broken())
-                        host->EnemiesLeftAliveInLevel += 1;
-                }
-            }
+            CountEnemiesLeft(*section);
             RemoveSectionAt(p);
             ReleaseSection(&root);
             continue;
@@ -137,6 +133,32 @@ void World::OnPhysicsTick() {
     if (lowest > highest) lowest = highest = -1;
     minActiveSection = lowest;
     maxActiveSection = highest;
+}
+
+void World::CountEnemiesLeft(TileMap& section) {
+    if (section.EnemiesCounted) return;
+    section.EnemiesCounted = true;
+    WorldHost* host = Host();
+    if (!host) return;
+    const engine::Object& root = section.Owner();
+    for (const Enemy* enemy : root.GetComponentsInChildren<Enemy>(true)) {
+        if (SwitchedOnWithin(enemy->Owner(), root) && !enemy->Broken()) host->EnemiesLeftAliveInLevel += 1;
+    }
+}
+
+void World::CreditLevelEnds() {
+    WorldHost* host = Host();
+    const WorldObject* player = host ? host->Player.Get() : nullptr;
+    if (!player) return;
+    for (size_t p = 0; p < Sections.size(); ++p) {
+        TileMap* opening = Sections[p].Get();
+        if (!opening || !opening->OpensLevel || player->Coord.Section < opening->Index) continue;
+        opening->OpensLevel = false;
+        for (size_t q = 0; q < p; ++q) {
+            if (TileMap* above = Sections[q].Get()) CountEnemiesLeft(*above);
+        }
+        if (host->LevelComplete) host->LevelComplete();
+    }
 }
 
 void World::UpdateLoadingSections() {
@@ -209,6 +231,7 @@ void World::CreateNewSection(bool newLevel) {
     InitializeSection(section, previous, 1);
     InitializeTiles(section);
     section->DontDestroy = false;
+    section->OpensLevel = newLevel;
     section->Owner().SetActive(true);
     InitializeTileSides(section);
     if (Pool::HasInstance()) Pool::Instance().WarmUp(Coin::PoolKey, CoinTemplate(), coinsKeptForStreaming);

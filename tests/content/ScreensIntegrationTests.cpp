@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelCompleteTrigger.h"
+#include "content/SectionTriggers.h"
 #include "engine/anim/Timeline.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Camera.h"

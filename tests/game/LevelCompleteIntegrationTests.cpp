@@ -1,19 +1,23 @@
-// The level-end area of the connection sections and the on-screen test of grid objects, in the game
-// scene.
+// The end of a level in the game scene: credited when the character reaches the section that opens
+// the next level, after the enemies left alive in the ending level are counted, keeping the missions'
+// progress; and the on-screen test of grid objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "content/LevelCompleteTrigger.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
+#include "objects/Breakable.h"
+#include "objects/Enemy.h"
 #include "player/Digger.h"
 #include "player/Walker.h"
 #include "support/GameFixture.h"
 #include "world/TileMap.h"
+#include "world/WorldRandom.h"
 
 using game::MissionType;
 
@@ -21,60 +25,86 @@ namespace {
 
 class LevelCompleteTest : public testsupport::GameTest {
 protected:
-    // A copy of a connection section far beside the shaft, numbered as a section of the run.
-    game::TileMap* Connection(float x, int index) {
-        for (const auto& info : world->ConnectionList()) {
-            if (info->TemplateName() != "Connection5") continue;
-            engine::Object* copy = engine::Instantiate(info->Template);
-            copy->SetPosition({x, 0, 0});
-            auto* section = copy->GetComponent<game::TileMap>();
-            section->Index = index;
-            return section;
-        }
-        return nullptr;
+    // Streams the first section of a new level, drawn as the given level.
+    game::TileMap* OpenLevel(int level) {
+        game::ScriptedWorldRandom draws({static_cast<double>(level)});
+        world->CreateNewSection(true);
+        return world->Sections.back().Get();
     }
-    void PutCharacterAt(const engine::Vector3& p) {
-        game->Player->Owner().SetPosition(p);
+    // The character, held still, in a cell of a section.
+    void PutCharacterAt(const game::TileMap& section, int x, int y) {
+        game::Digger* d = game->Player.Get();
+        d->Owner().SetPosition(world->GetPositionFromCoord({section.Index, x, y}));
+        d->MoveCoord({section.Index, x, y});
         Frames(2);
+    }
+    // An enemy standing alive in a section.
+    void EnemyIn(game::TileMap& section) {
+        engine::Object* o = engine::Object::Create("Enemy", section.TilesParent.Get());
+        auto* enemy = o->AddComponent<game::Enemy>();
+        enemy->Breakable = o->AddComponent<game::Breakable>();
+    }
+    // A loaded game with a run under way, the character held still, its credits recorded.
+    bool StartRun() {
+        Load();
+        game->Hooks.UpdateProgress = [this](MissionType t) { credits.push_back(t); };
+        if (!RunUntilReady()) return false;
+        game->StartRunDefault();
+        game->Player->Walker->SetEnabled(false);
+        return true;
     }
     std::vector<MissionType> credits;
 };
 
-TEST_F(LevelCompleteTest, FallingIntoAConnectionCompletesTheLevelOncePerPlacement) {
-    Load();
-    game->Hooks.UpdateProgress = [this](MissionType t) { credits.push_back(t); };
-    ASSERT_TRUE(RunUntilReady());
+TEST_F(LevelCompleteTest, ReachingTheSectionThatOpensALevelCreditsTheLevelAboveOnce) {
+    ASSERT_TRUE(StartRun());
+    Frames(10);
     EXPECT_EQ(credits, std::vector<MissionType>{}) << "the entrance opens the run";
-    game->Player->Walker->SetEnabled(false);
-    game->LevelKillCount = 1;
-    worldHost->EnemiesLeftAliveInLevel = 0;
+    // Level 0 comes round again with the last connection, which has nothing to mark the level end;
+    // level 1 opens with its own connection.
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        credits.clear();
+        game::TileMap* above = world->Sections.back().Get();
+        game::TileMap* opening = OpenLevel(level);
+        ASSERT_TRUE(opening);
+        EXPECT_EQ(opening->Owner().Name(), level == 0 ? "Loop5" : "Connection7");
 
-    game::TileMap* opening = Connection(100, 0);
-    game::TileMap* next = Connection(200, 4);
-    ASSERT_TRUE(opening && next);
-    const auto* area = next->Owner().Find("LevelComplete");
-    ASSERT_TRUE(area);
-    ASSERT_TRUE(area->GetComponent<game::LevelCompleteTrigger>());
+        game->LevelKillCount = 1;
+        game->CoinsGrabbed() = 0;
+        PutCharacterAt(*above, 2, above->Rows - 1);
+        EXPECT_EQ(credits, std::vector<MissionType>{}) << "not before the level's last section is left";
+        PutCharacterAt(*opening, 2, 0);
+        PutCharacterAt(*opening, 2, 1);
+        EXPECT_EQ(credits,
+                  (std::vector<MissionType>{MissionType::PassLevelNoCoins, MissionType::KillAllEnemiesInLevel,
+                                            MissionType::PassLevel}))
+            << "credited once, after the counters of the level";
+        EXPECT_EQ(game->LevelKillCount, 0);
+    }
+}
 
-    PutCharacterAt(opening->Owner().Find("LevelComplete")->Position());
-    EXPECT_EQ(credits, std::vector<MissionType>{}) << "nothing in the run's first section";
+TEST_F(LevelCompleteTest, EnemiesLeftAliveInTheEndingLevelsLastSectionsCountForThatLevel) {
+    ASSERT_TRUE(StartRun());
+    // The last section of the ending level is still live at its end.
+    game::TileMap* last = world->Sections.back().Get();
+    EnemyIn(*last);
+    game::TileMap* opening = OpenLevel(1);
+    credits.clear();
+    PutCharacterAt(*opening, 2, 0);
+    EXPECT_EQ(std::count(credits.begin(), credits.end(), MissionType::KillAllEnemiesInLevel), 0)
+        << "an enemy was left behind in the level";
+    EXPECT_EQ(std::count(credits.begin(), credits.end(), MissionType::PassLevel), 1);
+    EXPECT_EQ(game->EnemiesLeftAliveInLevel(), 0) << "zeroed by the credit";
 
-    game->CoinsGrabbed() = 0;
-    PutCharacterAt(area->Position());
-    PutCharacterAt({0, 50, 0});
-    PutCharacterAt(area->Position());
-    EXPECT_EQ(credits, (std::vector<MissionType>{MissionType::PassLevelNoCoins,
-                                                 MissionType::KillAllEnemiesInLevel, MissionType::PassLevel}))
-        << "credited once, after the counters of the level";
-    EXPECT_EQ(game->LevelKillCount, 0);
-
-    // The section placed again (switched off and on) counts again.
-    next->Owner().SetActive(false);
-    next->Owner().SetActive(true);
-    PutCharacterAt({0, 50, 0});
-    game->CoinsGrabbed() = 0;
-    PutCharacterAt(area->Position());
-    EXPECT_EQ(credits.size(), 7u);
+    // Culled later, the section is not counted again into the new level.
+    const int index = last->Index;
+    for (int i = 0; i < 100 && world->GetSection(index); ++i) {
+        PutCharacterAt(*world->Sections.back(), 2, 0);
+        camera->Focus();
+    }
+    ASSERT_EQ(world->GetSection(index), nullptr) << "the section was culled";
+    EXPECT_EQ(game->EnemiesLeftAliveInLevel(), 0);
 }
 
 TEST_F(LevelCompleteTest, ALevelEndKeepsTheMissionsProgressAndASaveStoresIt) {

@@ -1,14 +1,11 @@
-#include "content/LevelCompleteTrigger.h"
+#include "content/SectionTriggers.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Object.h"
 #include "game/CameraTarget.h"
-#include "game/Game.h"
-#include "player/Digger.h"
 #include "progression/Tutorial.h"
 #include "world/SectionTemplateLoader.h"
-#include "world/TileMap.h"
 
 namespace game {
 
@@ -24,19 +21,7 @@ void AddBodyBox(engine::Object& area) {
 
 }  // namespace
 
-void LevelCompleteTrigger::OnContactBegan(engine::Collider& other) {
-    if (fired || !Game::IsPlayerCollider(other)) return;
-    const TileMap* section = Owner().GetComponentInParent<TileMap>(true);
-    if (section && section->Index == 0) return;
-    fired = true;
-    Game::Instance().OnLevelComplete();
-}
-
 void RegisterSectionTriggers() {
-    SectionTemplateLoader::RegisterTrigger(LevelCompleteTrigger::TriggerName, [](engine::Object& area) {
-        AddBodyBox(area);
-        area.AddComponent<LevelCompleteTrigger>();
-    });
     SectionTemplateLoader::RegisterTrigger("CameraFrame", [](engine::Object& area) {
         AddBodyBox(area);
         auto* target = area.AddComponent<CameraTarget>();
