@@ -67,7 +67,9 @@ void World::OnTick() {
     WorldHost* host = Host();
     if (!host || !host->RunStarted) return;
     const WorldObject* player = host->Player.Get();
-    if (!player) return;
+    // A dead character's depth is the run's score: the end-of-run screen banks it and clears it, and
+    // the body tumbling on must not write it back.
+    if (!player || player->Broken()) return;
     const engine::Vector3 position = player->Owner().Position();
     if (!initializedPlayerPosition) {
         initialPlayerPosition = position;

@@ -9,6 +9,7 @@
 #include "support/GameFixture.h"
 #include "ui/LoseView.h"
 #include "ui/SaveMeView.h"
+#include "world/TileMap.h"
 
 using engine::Vector3;
 
@@ -109,6 +110,45 @@ TEST_F(DiggerDeathGameTest, ARefusedContinueShowsTheEndOfRunScreenOnlyForARunWit
         EXPECT_EQ(engine::Time::TimeScale(), 1);
         if (c.endOfRunScreen) break;
     }
+}
+
+// The end-of-run screen banks the run's depth and clears it; the world, which counts the depth, stops
+// at the death, so the body falling on writes nothing back over the banked score.
+TEST_F(DiggerDeathGameTest, TheDepthCountStopsAtTheDeathSoTheBankedDepthStaysBanked) {
+    Save().SetSaveMeCoins(100);
+    Save().SetTutorialComplete(true);
+    Load();
+    ASSERT_TRUE(RunUntilReady());
+    game->StartRunDefault();
+    Frames(2);
+    // The character some metres down, standing in an empty cell of a lower section.
+    game::Coord down = game::Coord::None;
+    for (int y = 0; down == game::Coord::None && y < world->Sections[2]->Rows; ++y) {
+        for (int x = 1; x < world->Sections[2]->Columns - 1; ++x) {
+            const game::Coord c(world->Sections[2]->Index, x, y);
+            if (!world->GetTile(c) && world->GetTile(world->NormalizeCoord(c + game::Coord::Down))) {
+                down = c;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(down, game::Coord::None);
+    Player()->Owner().SetPosition(world->GetPositionFromCoord(down));
+    Player()->MoveCoord(down);
+    Frames(10);
+    const int depth = Save().ScoreMeters();
+    ASSERT_GT(depth, 1);
+
+    Player()->Coins = 5;
+    Kill();
+    ASSERT_TRUE(WaitForOffer());
+    Press(Offer()->DismissButton.Get());
+    ASSERT_TRUE(RunWhile([this] { return !views->LoseView->Visible(); }, 300));
+    ASSERT_TRUE(RunWhile([this] { return Save().ScoreMeters() != 0; }, 900)) << "banked";
+    RunWhile([this] { return Save().BestScore() == 0; }, 900);
+    EXPECT_EQ(Save().BestScore(), depth) << "the depth at the death";
+    Frames(30);
+    EXPECT_EQ(Save().ScoreMeters(), 0);
 }
 
 }  // namespace
