@@ -3,9 +3,10 @@
 // line. The save is a fresh one in a temporary folder (--tutorial-done marks the tutorial as done, so
 // the start screen comes up and the bot presses its play buttons). After a death the bot lets the
 // save-me offer run out and presses on through the end-of-run screen; should the game leave it
-// dead, or stuck in one place, for long, it restarts the game itself and counts that apart. At the
-// end the game is saved and read back from disk. Exits 0 when no error was logged and the saved game
-// reads back.
+// dead for long, or should the character stop making progress (no cell deeper than any it reached
+// in the run, for a minute of play), it restarts the game itself and counts that apart
+// (`stuck_restarts`; `bot_restarts_stuck` is its older name). At the end the game is saved and read
+// back from disk. Exits 0 when no error was logged and the saved game reads back.
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -58,7 +59,8 @@ constexpr int SettleFrames = 4;
 constexpr int PressFrames = 10;
 constexpr int AfterPressFrames = 30;
 // Game frames (at 60 a second) after which the bot stops waiting for the game to move on by itself:
-// dead this long (the offer counts 6 s, the end-of-run screen a few more), or alive on one cell.
+// dead this long (the offer counts 6 s, the end-of-run screen a few more), or alive this long without
+// reaching a cell deeper than the deepest of the run.
 constexpr int DeadTooLongFrames = 60 * 30;
 constexpr int StuckTooLongFrames = 60 * 60;
 
@@ -78,7 +80,8 @@ public:
     int Restarts = 0;
     int Presses = 0;
     int LosePresses = 0;
-    // Restarts the bot made itself because the game did not move on.
+    // Restarts the bot made itself because the game did not move on: left dead, or the character no
+    // longer getting deeper.
     int DeadRestarts = 0;
     int StuckRestarts = 0;
     int MaxSection = 0;
@@ -119,22 +122,37 @@ private:
         wasDead = dead;
         lastPlayer = d;
         if (d && d->Coord.Section > MaxSection) MaxSection = d->Coord.Section;
-        if (!d || dead || restarting || d->Coord != stayedAt) {
-            stayedAt = d ? d->Coord : game::Coord::None;
-            stayedFrames = 0;
-        } else {
-            ++stayedFrames;
+        // A new character (after a restart) starts a new run to measure.
+        if (!d || restarting || d != progressOf) {
+            progressOf = restarting ? nullptr : d;
+            deepest = game::Coord::None;
         }
+        if (!d || dead || restarting || !g.RunStarted()) {
+            framesWithoutProgress = 0;
+        } else if (Deeper(d->Coord, deepest)) {
+            deepest = d->Coord;
+            framesWithoutProgress = 0;
+        } else {
+            ++framesWithoutProgress;
+        }
+    }
+
+    // Cells compare by section, then row: a character that falls out of the grid, or wanders along a
+    // floor for ever, reaches none deeper.
+    static bool Deeper(const game::Coord& c, const game::Coord& than) {
+        if (c.Section < 0) return false;
+        if (than == game::Coord::None) return true;
+        return c.Section > than.Section || (c.Section == than.Section && c.y > than.y);
     }
 
     // When the game's own way on does not come: a restart, as the end-of-run screen's button makes.
     bool RestartIfLeftWaiting(game::Game& g) {
         if (g.Restarting()) return false;
         const bool deadTooLong = deadFrames > DeadTooLongFrames;
-        const bool stuckTooLong = g.RunStarted() && stayedFrames > StuckTooLongFrames;
+        const bool stuckTooLong = g.RunStarted() && framesWithoutProgress > StuckTooLongFrames;
         if (!deadTooLong && !stuckTooLong) return false;
         ++(deadTooLong ? DeadRestarts : StuckRestarts);
-        deadFrames = stayedFrames = 0;
+        deadFrames = framesWithoutProgress = 0;
         g.Restart();
         wait = AfterPressFrames;
         return true;
@@ -232,8 +250,9 @@ private:
     bool wasDead = false;
     const game::Digger* lastPlayer = nullptr;
     int deadFrames = 0;
-    game::Coord stayedAt = game::Coord::None;
-    int stayedFrames = 0;
+    const game::Digger* progressOf = nullptr;
+    game::Coord deepest = game::Coord::None;
+    int framesWithoutProgress = 0;
 };
 
 // Saves the game, reads the file back from disk and compares: the stored text is a JSON object, the
@@ -248,7 +267,8 @@ bool SaveReadsBack() {
     const std::filesystem::path file = prefs.File();
     if (file.empty() || !prefs.Open(file)) return false;
     const std::string read = prefs.GetString(game::SaveGame::PreferenceKey);
-    if (read.empty() || read != written || !nlohmann::json::parse(read, nullptr, false).is_object()) return false;
+    if (read.empty() || read != written || !nlohmann::json::parse(read, nullptr, false).is_object())
+        return false;
     game::SaveGame::ResetInstance();
     game::SaveGame& again = game::SaveGame::Instance();
     return again.PlayerCoins() == coins && again.BestScore() == best;
@@ -333,6 +353,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("lose_screen_presses=%d\n", bot->LosePresses);
         std::printf("bot_restarts_dead=%d\n", bot->DeadRestarts);
         std::printf("bot_restarts_stuck=%d\n", bot->StuckRestarts);
+        std::printf("stuck_restarts=%d\n", bot->StuckRestarts);
         std::printf("live_sections=%d\n", liveSections);
         std::printf("live_objects=%zu\n", engine.Objects().LiveObjectCount());
         std::printf("swipes=%d\n", bot->Swipes);
@@ -351,7 +372,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     return errors == 0 && saveReadable ? 0 : 1;
 }
 
-app::CommandRegistration reg("simulate", "--seed N --frames F [--tutorial-done]  play headless with a digging bot",
+app::CommandRegistration reg("simulate",
+                             "--seed N --frames F [--tutorial-done]  play headless with a digging bot",
                              &RunSimulate);
 
 }  // namespace
