@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
 private:
     std::filesystem::path path;
 };
+
+// Runs body in a child process that file permissions hold back (as root, the child becomes the
+// user nobody) and returns what body returned there, or a line saying how the child failed. The
+// child shares nothing with the test afterwards: it changes only files.
+std::string RunUnprivileged(const std::function<std::string()>& body);
 
 // Records what happens to components, in order, as "name:event".
 struct Journal {

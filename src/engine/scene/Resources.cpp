@@ -2,14 +2,15 @@
 #include "engine/core/Files.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
+// Catalogues and translations are a few kilobytes; far more is not one of them.
+constexpr std::size_t MaxResourceBytes = std::size_t{16} << 20;
+
 std::filesystem::path& DataDirOverride() {
     static std::filesystem::path dir;
     return dir;
@@ -22,18 +23,21 @@ std::filesystem::path Resources::DataDir() {
     return QUENLOW_DATA_DIR;
 }
 
-void Resources::SetDataDir(std::filesystem::path dir) { DataDirOverride() = std::move(dir); }
+void Resources::SetDataDir(std::filesystem::path dir) {
+    DataDirOverride() = std::move(dir);
+}
 
 bool Resources::IsSafeName(std::string_view name) {
     if (name.empty() || name.size() > 200) return false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg.empty() || seg == "." || seg == "..") return false;
         for (char ch : seg) {
-            bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' ||
-                      ch == '_' || ch == '-' || ch == '.';
+            bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                      ch == ' ' || ch == '_' || ch == '-' || ch == '.';
             if (!ok) return false;
         }
         if (slash == std::string_view::npos) break;
@@ -53,9 +57,14 @@ std::optional<std::filesystem::path> Resources::PathOf(std::string_view name, st
 std::optional<std::string> Resources::LoadText(std::string_view name, std::string_view extension) {
     auto path = PathOf(name, extension);
     if (!path) return std::nullopt;
-    std::optional<std::string> text = ReadFileText(*path);
-    if (!text) Log::Error("Resource not found: " + path->string());
-    return text;
+    FileRead read = ReadRegularFile(*path, MaxResourceBytes);
+    if (read.Problem == FileProblem::Missing) {
+        Log::Error("Resource not found: " + path->string());
+    } else if (!read) {
+        Log::Error("Resource not loaded: " + read.Error);
+    }
+    if (!read) return std::nullopt;
+    return std::move(read.Text);
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view name) {

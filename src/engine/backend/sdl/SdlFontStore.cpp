@@ -1,12 +1,16 @@
 #include "engine/backend/sdl/SdlFontStore.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+// The largest CJK collections are some tens of megabytes.
+constexpr std::size_t MaxFontBytes = std::size_t{256} << 20;
+}  // namespace
 
 SdlFontStore::SdlFontStore(size_t openLimit) : limit(std::max<size_t>(1, openLimit)) {
     TTF_Init();
@@ -23,11 +27,12 @@ SdlFontStore::FileData& SdlFontStore::Load(const std::string& path) {
     auto it = files.find(path);
     if (it != files.end()) return it->second;
     FileData data;
-    std::ifstream in(path, std::ios::binary);
-    if (in) data.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    FileRead read = ReadRegularFile(path, MaxFontBytes);
+    if (read) data.bytes.assign(read.Text.begin(), read.Text.end());
     if (data.bytes.empty()) {
         data.failed = true;
-        Log::Warning("Font file " + path + " cannot be read; its text is not drawn");
+        Log::Warning("Font file " + path + " cannot be read (" + (read ? "it is empty" : read.Error) +
+                     "); its text is not drawn");
     }
     return files.emplace(path, std::move(data)).first->second;
 }

@@ -1,0 +1,106 @@
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+
+#include "support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public testing::Test {
+protected:
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path file = dir.Path() / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(FilesTest, ReadsRegularFilesAndLinksToThemWhole) {
+    const std::string text("two\nlines\0with a NUL", 20);
+    const fs::path file = Write("data.json", text);
+    fs::create_symlink(file, dir.Path() / "link.json");
+    for (const fs::path& path : {file, dir.Path() / "link.json"}) {
+        FileRead read = ReadRegularFile(path, 1024);
+        ASSERT_TRUE(read) << read.Error;
+        EXPECT_EQ(read.Text, text);
+    }
+    EXPECT_EQ(ReadRegularFile(Write("empty", ""), 0).Text, "");
+    // A file whose size the OS does not report still reads whole.
+    FileRead status = ReadRegularFile("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(status) << status.Error;
+    EXPECT_NE(status.Text.find("Pid:"), std::string::npos);
+}
+
+TEST_F(FilesTest, TheSizeLimitIsKeptAndNamed) {
+    const fs::path file = Write("big.txt", "12345");
+    EXPECT_TRUE(ReadRegularFile(file, 5));
+    FileRead read = ReadRegularFile(file, 4);
+    EXPECT_EQ(read.Problem, FileProblem::TooLarge);
+    EXPECT_EQ(read.Error, file.string() + " is larger than the limit of 4 bytes");
+    EXPECT_EQ(read.Text, "");
+    // A file that reports no size is held to the limit while it is read.
+    EXPECT_EQ(ReadRegularFile("/proc/self/status", 8).Problem, FileProblem::TooLarge);
+    EXPECT_EQ(SizeText(64u << 20), "64 MiB");
+    EXPECT_EQ(SizeText(1536), "1536 bytes");
+    EXPECT_EQ(SizeText(2048), "2 KiB");
+}
+
+TEST_F(FilesTest, WhatIsNotARegularFileIsRefusedWithoutReadingIt) {
+    const fs::path fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.Path() / "zero");
+    fs::create_directory(dir.Path() / "folder");
+    struct Case {
+        fs::path path;
+        FileProblem problem;
+        std::string error;
+    };
+    const Case cases[] = {
+        {fifo, FileProblem::NotRegular, fifo.string() + " is a FIFO, not a regular file"},
+        {dir.Path() / "zero", FileProblem::NotRegular,
+         (dir.Path() / "zero").string() + " is a character device, not a regular file"},
+        {dir.Path() / "folder", FileProblem::NotRegular,
+         (dir.Path() / "folder").string() + " is a folder, not a file"},
+        {dir.Path() / "missing", FileProblem::Missing,
+         "cannot read " + (dir.Path() / "missing").string() + ": No such file or directory"},
+        {dir.Path() / "missing" / "below", FileProblem::Missing,
+         "cannot read " + (dir.Path() / "missing" / "below").string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        // A reader that waits for the FIFO's writer would never come back: give it one.
+        auto reading = std::async(std::launch::async, [&] { return ReadRegularFile(c.path, 1 << 20); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read hangs";
+            ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        FileRead read = reading.get();
+        EXPECT_EQ(read.Problem, c.problem);
+        EXPECT_EQ(read.Error, c.error);
+    }
+}
+
+TEST_F(FilesTest, APermissionErrorSaysSo) {
+    const fs::path file = Write("secret.json", "{}");
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(dir.Path(), fs::perms::all);
+    const std::string said = testsupport::RunUnprivileged([&] {
+        FileRead read = ReadRegularFile(file, 1024);
+        return std::to_string(read.Problem == FileProblem::Denied) + " " + read.Error;
+    });
+    EXPECT_EQ(said, "1 cannot read " + file.string() + ": Permission denied");
+}
+
+}  // namespace
+}  // namespace engine
