@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Guid.h"
@@ -92,6 +94,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// A stored text for the log: escaped, quoted, and cut short when long.
+std::string Quoted(std::string_view text) {
+    constexpr size_t Longest = 60;
+    std::string out;
+    AppendEscaped(out, text.substr(0, Longest));
+    if (text.size() > Longest) out.insert(out.size() - 1, "...");
+    return out;
+}
+
 // A strict JSON reader for one object of strings, lenient in two ways the saved game has always been
 // read: a value without quotes is kept as its text, and a raw control character inside a string is kept.
 class Reader {
@@ -118,6 +129,10 @@ public:
                     if (!Skip(0)) return std::nullopt;
                     value = std::string(s.substr(start, i - start));
                 }
+                if (store.Find(key)) {
+                    duplicate = std::move(key);
+                    return std::nullopt;
+                }
                 store.Set(key, value);
                 Blanks();
                 if (Take(',')) continue;
@@ -128,6 +143,12 @@ public:
         Blanks();
         if (i != s.size()) return std::nullopt;
         return store;
+    }
+
+    // Why Object() gave nothing.
+    std::string Problem() const {
+        if (duplicate) return "holds the key " + Quoted(*duplicate) + " more than once";
+        return "does not read as a JSON object (at byte " + std::to_string(std::min(i + 1, s.size())) + ")";
     }
 
 private:
@@ -276,7 +297,40 @@ private:
 
     std::string_view s;
     size_t i = 0;
+    std::optional<std::string> duplicate;
 };
+
+// A whole number; beyond 32 bits, the nearest end of the range with clamped set.
+std::optional<int> ParseWholeNumber(std::string_view text, bool& clamped) {
+    clamped = false;
+    if (auto value = Strings::ParseIntInvariant(text)) return value;
+    const std::string t = Strings::Trim(text);
+    const size_t first = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (first == t.size() || t.find_first_not_of("0123456789", first) != std::string::npos)
+        return std::nullopt;
+    clamped = true;
+    return t[0] == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+std::optional<float> ParseFinite(std::string_view text) {
+    std::optional<float> value = Strings::ParseFloatInvariant(text);
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+bool IsWholeNumber(std::string_view text) {
+    bool clamped = false;
+    return ParseWholeNumber(text, clamped) && !clamped;
+}
+bool IsFiniteNumber(std::string_view text) {
+    return ParseFinite(text).has_value();
+}
+bool IsDate(std::string_view text) {
+    return text.empty() || DateTime::ParseInvariant(std::string(text)).has_value();
+}
+bool IsUtcTime(std::string_view text) {
+    return text.empty() || DateTime::ParseIso8601(std::string(text)).has_value();
+}
 
 }  // namespace
 
@@ -296,8 +350,11 @@ void SaveGame::Store::Set(std::string_view key, std::string_view value) {
     }
 }
 
-std::optional<SaveGame::Store> SaveGame::Store::Parse(std::string_view text) {
-    return Reader(text).Object();
+std::optional<SaveGame::Store> SaveGame::Store::Parse(std::string_view text, std::string* problem) {
+    Reader reader(text);
+    std::optional<Store> store = reader.Object();
+    if (!store && problem) *problem = reader.Problem();
+    return store;
 }
 
 std::string SaveGame::Store::Serialize() const {
@@ -333,21 +390,29 @@ void SaveGame::EnsureLoaded() {
 void SaveGame::Load() {
     auto& prefs = Preferences::Instance();
     std::string text = prefs.HasKey(PreferenceKey) ? prefs.GetString(PreferenceKey) : "{}";
-    if (auto parsed = Store::Parse(text)) {
-        json = std::move(*parsed);
-    } else {
-        json = Store();
-        if (Strings::Trim(text).empty()) {
-            Log::Warning("saved game is empty; starting with an empty saved game");
-        } else {
-            KeepDamaged(text);
-        }
+    std::string problem;
+    if (auto parsed = Store::Parse(text, &problem)) {
+        Adopt(std::move(*parsed), text);
+        return;
     }
+    Adopt(Store(), "");
+    if (Strings::Trim(text).empty()) {
+        Log::Warning("saved game is empty; starting with an empty saved game");
+    } else {
+        Log::Error("saved game " + problem + "; kept as preference \"" + KeepDamaged(text) +
+                   "\", starting with an empty saved game");
+    }
+}
+
+void SaveGame::Adopt(Store store, std::string_view text) {
+    json = std::move(store);
+    readText = std::string(text);
+    readTextKept = false;
     warned.clear();
     loaded = true;
 }
 
-void SaveGame::KeepDamaged(const std::string& text) {
+std::string SaveGame::KeepDamaged(const std::string& text) {
     // Kept in the preferences, so it reaches the disk in the same write that replaces "savegame".
     std::string iso = DateTime::UtcNow().ToIso8601Utc();  // yyyy-MM-ddTHH:mm:ss.fffffffZ
     std::string base = std::string(PreferenceKey) + ".damaged-" + iso.substr(0, 4) + iso.substr(5, 2) +
@@ -358,8 +423,27 @@ void SaveGame::KeepDamaged(const std::string& text) {
     for (int n = 2; prefs.HasKey(key); ++n)
         key = base + "-" + std::to_string(n);
     prefs.SetString(key, text);
-    Log::Error("saved game does not read as a JSON object; kept as preference \"" + key +
-               "\", starting with an empty saved game");
+    return key;
+}
+
+void SaveGame::Damaged(std::string_view key, std::string_view value, std::string_view what,
+                       std::string_view outcome) {
+    if (!warned.emplace(key).second) return;
+    std::string message = "saved value " + Quoted(key) + " (" + Quoted(value) + ") is not " +
+                          std::string(what) + "; " + std::string(outcome);
+    if (!readTextKept && !readText.empty()) {
+        readTextKept = true;
+        message += "; the saved game as read is kept as preference \"" + KeepDamaged(readText) + "\"";
+    }
+    Log::Warning(message);
+}
+
+void SaveGame::SetChecked(std::string_view name, const std::string& text, std::string_view what,
+                          bool (*valid)(std::string_view)) {
+    EnsureLoaded();
+    const std::string* old = json.Find(name);
+    if (old && !valid(*old)) Damaged(name, *old, what, "replaced by " + Quoted(text));
+    json.Set(name, text);
 }
 
 std::string SaveGame::Serialize() const {
@@ -382,12 +466,6 @@ void SaveGame::Update() {
     currentPlayTime += engine::Time::DeltaTime();
 }
 
-void SaveGame::WarnOnce(std::string_view key, std::string_view what) {
-    if (!warned.emplace(key).second) return;
-    Log::Warning("saved value \"" + std::string(key) + "\" is not " + std::string(what) +
-                 "; using its default");
-}
-
 // ---- Generic accessors
 
 std::string SaveGame::GetString(std::string_view name, std::string_view defaultValue) {
@@ -404,21 +482,32 @@ void SaveGame::SetString(std::string_view name, std::string_view value) {
 int SaveGame::GetInt(std::string_view name, int defaultValue) {
     EnsureLoaded();
     const std::string* v = json.Find(name);
-    return v ? Strings::ParseIntInvariant(*v).value_or(0) : defaultValue;
+    if (!v) return defaultValue;
+    bool clamped = false;
+    const std::optional<int> value = ParseWholeNumber(*v, clamped);
+    if (!value) {
+        Damaged(name, *v, "a whole number", "using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (clamped) Damaged(name, *v, "a 32-bit whole number", "using " + std::to_string(*value));
+    return *value;
 }
 
 void SaveGame::SetInt(std::string_view name, int value) {
-    SetString(name, std::to_string(value));
+    SetChecked(name, std::to_string(value), "a whole number", IsWholeNumber);
 }
 
 float SaveGame::GetFloat(std::string_view name, float defaultValue) {
     EnsureLoaded();
     const std::string* v = json.Find(name);
-    return v ? Strings::ParseFloatInvariant(*v).value_or(0.0f) : defaultValue;
+    if (!v) return defaultValue;
+    const std::optional<float> value = ParseFinite(*v);
+    if (!value) Damaged(name, *v, "a finite number", "using " + Strings::FormatInvariant(defaultValue));
+    return value.value_or(defaultValue);
 }
 
 void SaveGame::SetFloat(std::string_view name, float value) {
-    SetString(name, Strings::FormatInvariant(value));
+    SetChecked(name, Strings::FormatInvariant(value), "a finite number", IsFiniteNumber);
 }
 
 bool SaveGame::GetBool(std::string_view name, bool defaultValue) {
@@ -433,20 +522,24 @@ DateTime SaveGame::GetDate(std::string_view key, DateTime dateTime) {
     std::string text = GetString(key, "");
     if (text.empty()) return dateTime;
     if (auto parsed = DateTime::ParseInvariant(text)) return *parsed;
-    WarnOnce(key, "a date");
+    Damaged(key, text, "a date", "using its default");
     return dateTime;
 }
 
 void SaveGame::SetDate(std::string_view key, DateTime dateTime) {
-    SetString(key, dateTime.ToInvariantString());
+    SetChecked(key, dateTime.ToInvariantString(), "a date", IsDate);
 }
 
 std::optional<DateTime> SaveGame::GetUtc(std::string_view key) {
     std::string text = GetString(key, "");
     if (text.empty()) return std::nullopt;
     if (auto parsed = DateTime::ParseIso8601(text)) return *parsed;
-    WarnOnce(key, "a UTC time");
+    Damaged(key, text, "a UTC time", "using its default");
     return std::nullopt;
+}
+
+void SaveGame::SetUtc(std::string_view key, std::string_view text) {
+    SetChecked(key, std::string(text), "a UTC time", IsUtcTime);
 }
 
 int SaveGame::NonNegative(std::string_view name) {
@@ -704,7 +797,7 @@ DateTime SaveGame::CurrentDailyTimestamp() {
     return GetUtc("DailyTimestamp").value_or(DateTime::UtcNow());
 }
 void SaveGame::SetCurrentDailyTimestamp(DateTime utc) {
-    SetString("DailyTimestamp", utc.ToIso8601Utc());
+    SetUtc("DailyTimestamp", utc.ToIso8601Utc());
 }
 
 bool SaveGame::ExpiredDailyTime() {
@@ -754,8 +847,8 @@ void SaveGame::SetAdBlocked(bool value) {
     if (!AdSettings::AdBlockSystemEnabled) return;
     SetBool("AdBlocked", value);
     if (value)
-        SetString("AdBlockTimestamp",
-                  (DateTime::UtcNow() + TimeSpan(24 * TimeSpan::TicksPerHour)).ToIso8601Utc());
+        SetUtc("AdBlockTimestamp",
+               (DateTime::UtcNow() + TimeSpan(24 * TimeSpan::TicksPerHour)).ToIso8601Utc());
 }
 
 DateTime SaveGame::CurrentAdBlockTimestamp() {
@@ -767,7 +860,7 @@ DateTime SaveGame::CurrentAdBlockTimestamp() {
 
 void SaveGame::ResetAdBlock() {
     if (!AdSettings::AdBlockSystemEnabled) return;
-    SetString("AdBlockTimestamp", "");
+    SetUtc("AdBlockTimestamp", "");
     SetBool("AdBlocked", false);
 }
 
@@ -811,9 +904,7 @@ void SaveGame::Load(std::string_view save, TimeSpan playTime) {
         return;
     }
     Log::Info("greater playtime from internet");
-    json = std::move(*parsed);
-    warned.clear();
-    loaded = true;
+    Adopt(std::move(*parsed), save);
     SetFloat("PlayTime", static_cast<float>(playTime.TotalSeconds() + 100.0));
     SaveLocal(json.Serialize());
 }

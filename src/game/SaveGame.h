@@ -5,8 +5,11 @@
 // The stored text is {"k":"v", "k2":"v2"}: entries in the order their keys were first set (or read),
 // backslash, quote, newline, carriage return, tab, backspace and form feed escaped as \\ \" \n \r \t
 // \b \f, every other control character as \u00xx, everything else as it stands. Numbers use a '.'
-// decimal point whatever the locale. A stored text that is not a JSON object is kept under a
-// preference of its own ("savegame.damaged-<UTC time>") before the game starts from an empty save.
+// decimal point whatever the locale. A stored text that is not a JSON object, or holds a key twice,
+// is kept under a preference of its own ("savegame.damaged-<UTC time>") before the game starts from
+// an empty save. A value that does not read as its type gives the key's default (a whole number
+// beyond 32 bits gives the nearest end of the range), is warned about once, and the text as it was
+// read is kept aside the same way before anything can be saved over it.
 // Main thread only.
 
 #include <array>
@@ -34,7 +37,7 @@ public:
     // A newer cloud save waits to be adopted (LoadNewerSave).
     bool ThereIsANewerSave = false;
 
-    // Generic accessors. A number that does not parse reads as 0.
+    // Generic accessors. A number that does not parse reads as defaultValue.
     std::string GetString(std::string_view name, std::string_view defaultValue);
     void SetString(std::string_view name, std::string_view value);
     int GetInt(std::string_view name, int defaultValue);
@@ -190,8 +193,9 @@ public:
         const std::string* Find(std::string_view key) const;
         void Set(std::string_view key, std::string_view value);
         const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries; }
-        // A JSON object; nullopt for anything else. Values without quotes are taken as their text.
-        static std::optional<Store> Parse(std::string_view text);
+        // A JSON object; nullopt for anything else, with why in problem. Values without quotes are
+        // taken as their text; a key given twice is refused.
+        static std::optional<Store> Parse(std::string_view text, std::string* problem = nullptr);
         std::string Serialize() const;
 
     private:
@@ -204,10 +208,22 @@ private:
     int NonNegative(std::string_view name);
     int DailyCount(std::string_view name);
     std::optional<engine::DateTime> GetUtc(std::string_view key);
-    void WarnOnce(std::string_view key, std::string_view what);
-    void KeepDamaged(const std::string& text);
+    void SetUtc(std::string_view key, std::string_view text);
+    // Sets a value of a type, first reporting a stored text that is not of it (valid says).
+    void SetChecked(std::string_view name, const std::string& text, std::string_view what,
+                    bool (*valid)(std::string_view));
+    // A stored value that is not of its type: warned about once per key, and the text as read is
+    // kept aside once.
+    void Damaged(std::string_view key, std::string_view value, std::string_view what,
+                 std::string_view outcome);
+    // Kept as a preference of its own; returns its key.
+    std::string KeepDamaged(const std::string& text);
+    void Adopt(Store store, std::string_view text);
 
     bool loaded = false;
+    // The text the store was read from, and whether a copy of it is already kept aside.
+    std::string readText;
+    bool readTextKept = false;
     std::string newerSave;
     engine::TimeSpan newerSavePlaytime;
     Store json;

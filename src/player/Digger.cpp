@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
 #include "game/GameTime.h"
@@ -399,12 +401,13 @@ void Digger::IncrementCoins(WorldObject* source, int coins) {
         const DiggerHost* host = DiggerHost::Find();
         if (host && host->Combo && host->LastKilledTime) {
             const int combo = host->Combo();
-            if (combo > 1 && Now() - host->LastKilledTime() < DiggerHost::ComboWindow) coins *= combo;
+            if (combo > 1 && Now() - host->LastKilledTime() < DiggerHost::ComboWindow)
+                coins = engine::Mathf::ClampToInt(std::int64_t{coins} * combo);
         }
     }
     SaveGame& save = SaveGame::Instance();
-    save.SetPlayerCoins(save.PlayerCoins() + coins);
-    Coins += coins;
+    save.SetPlayerCoins(engine::Mathf::SaturatingAdd(save.PlayerCoins(), coins));
+    Coins = engine::Mathf::SaturatingAdd(Coins, coins);
 }
 
 void Digger::Initialize() {

@@ -6,6 +6,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Math.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
 #include "game/Game.h"
@@ -159,7 +160,7 @@ engine::Routine Digger::DieRoutine(engine::Vector3 direction) {
 void Digger::SaveMe() {
     SavedTime = engine::Time::FixedTime();
     SaveGame& save = SaveGame::Instance();
-    save.SetSaveMeCount(save.SaveMeCount() + 1);
+    save.SetSaveMeCount(engine::Mathf::SaturatingAdd(save.SaveMeCount(), 1));
     if (game::Breakable* breakable = Breakable.Get()) breakable->Unbreak();
     IsDead = false;
     StopDeathEffect();

@@ -1,9 +1,9 @@
 #include "ui/BuySaveMePackView.h"
 
-#include <climits>
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Strings.h"
 #include "engine/scene/Object.h"
 #include "game/SaveGame.h"
@@ -15,11 +15,6 @@
 namespace game {
 
 namespace {
-
-// Hearts bought are never lost to an overflow.
-int AddHearts(int hearts, int more) {
-    return hearts > INT_MAX - more ? INT_MAX : hearts + more;
-}
 
 int Shortfall() {
     const int cost = SaveMeView::SaveMeCost();
@@ -81,7 +76,8 @@ void BuySaveMePackView::OnPackClick(int index) {
             *answered = true;
             // The hearts are the player's even when the dialog has gone meanwhile.
             SaveGame& save = SaveGame::Instance();
-            save.SetSaveMeCoins(AddHearts(save.SaveMeCoins(), pack.Size));
+            // Hearts bought are never lost to an overflow.
+            save.SetSaveMeCoins(engine::Mathf::SaturatingAdd(save.SaveMeCoins(), pack.Size));
             save.Save();
             BuySaveMePackView* view = self.Get();
             if (view && view->purchase == id && view->action == ActionType::WaitBuy)

@@ -1,6 +1,7 @@
 #include "ui/InGameStatsView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ void InGameStatsView::Pop(const char* sequence) {
 void InGameStatsView::IncrementCoins(int oldValue, int newValue) {
     if (newValue > oldValue) {
         if (LocalizedText* pop = IncrementCoinsText.Get())
-            pop->SetText("+" + std::to_string(newValue - oldValue));
+            pop->SetText("+" + std::to_string(std::int64_t{newValue} - oldValue));
         Pop(IncrementCoinsSequence);
     }
     if (LocalizedText* text = CoinsText.Get()) text->SetText(std::to_string(newValue));
@@ -51,7 +52,7 @@ void InGameStatsView::IncrementCoins(int oldValue, int newValue) {
 void InGameStatsView::IncrementMeters(int oldValue, int newValue) {
     if (newValue > oldValue) {
         if (LocalizedText* pop = IncrementMeterText.Get())
-            pop->SetText("+" + std::to_string(newValue - oldValue));
+            pop->SetText("+" + std::to_string(std::int64_t{newValue} - oldValue));
         Pop(IncrementMeterSequence);
     }
     if (LocalizedText* text = MeterText.Get()) text->SetText(std::to_string(newValue) + " m");

@@ -31,11 +31,7 @@ namespace {
 const std::string CoinSprite = "<sprite=0>";
 
 // Tampered or long-grown totals stop at the largest int instead of wrapping.
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using engine::Mathf::SaturatingAdd;
 
 InGameStatsView* Stats() {
     return Gui::Views ? Gui::Views->InGameStatsView.Get() : nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -270,6 +271,19 @@ TEST_F(ScreensTest, AValueThatGoesDownIsWrittenWithoutAPop) {
     EXPECT_EQ(TextOf(hud->CoinsText.Get()), "0");
     EXPECT_EQ(TextOf(hud->IncrementCoinsText.Get()), pop) << "the last pop is left as it was";
     EXPECT_FALSE(hud->IsPlayingSingle(game::InGameStatsView::IncrementCoinsSequence));
+}
+
+TEST_F(ScreensTest, TheDepthCounterCopesWithTheLargestSavedDepths) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    game::InGameStatsView* hud = views->InGameStatsView.Get();
+    Save().SetScoreMeters(std::numeric_limits<int>::min());
+    Frames(1);
+    EXPECT_EQ(TextOf(hud->MeterText.Get()), std::to_string(std::numeric_limits<int>::min()) + " m");
+    // The run starts at 0 m: a rise of 2^31 metres, which an int does not hold.
+    game->StartRunDefault();
+    Frames(1);
+    EXPECT_EQ(TextOf(hud->MeterText.Get()), "0 m");
+    EXPECT_EQ(TextOf(hud->IncrementMeterText.Get()), "+2147483648");
 }
 
 TEST_F(ScreensTest, PowerUpIconsAreLaidOutByColumnsAndCentredOnTheirCount) {

@@ -5,10 +5,13 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <locale>
 #include <optional>
 
 #include "engine/core/Preferences.h"
+#include "engine/core/Strings.h"
 #include "engine/loop/Time.h"
 #include "game/AdSettings.h"
 #include "player/Characters.h"
@@ -228,7 +231,6 @@ TEST_F(SaveGameTest, ReadsOtherJsonFormsAndWritesThemInItsOwn) {
              Case{R"( { "a" : 5 , "b":true,"n":null } )", R"({"a":"5", "b":"true", "n":"null"})"},
              Case{R"({"o":{"k":[1, -2.5e3]}})", R"({"o":"{\"k\":[1, -2.5e3]}"})"},
              Case{R"({"c":"x\/y\u00e9\ud83d\ude00\u0041"})", "{\"c\":\"x/y\xc3\xa9\xf0\x9f\x98\x80\x41\"}"},
-             Case{R"({"a":"1", "b":"2", "a":"3"})", R"({"a":"3", "b":"2"})"},
          }) {
         SaveGame::ResetInstance();
         Store(c.text);
@@ -241,11 +243,17 @@ TEST_F(SaveGameTest, UnusableStoredTextIsKeptAsideAndTheGameStartsEmpty) {
     struct Case {
         const char* text;
         bool kept;
+        const char* problem = "does not read as a JSON object";
     };
-    for (const Case& c : {Case{"{\"PlayerCoins\":\"5\"", true}, Case{"[\"PlayerCoins\", \"5\"]", true},
-                          Case{"\"PlayerCoins\"", true}, Case{"garbage", true},
-                          Case{"{\"a\":\"1\"} {}", true}, Case{"{\"a\":\"1\",}", true},
-                          Case{"{\"a\":\"\\x\"}", true}, Case{"{\"a\":tru}", true}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"{\"PlayerCoins\":\"5\"", true}, Case{"[\"PlayerCoins\", \"5\"]", true},
+          Case{"\"PlayerCoins\"", true}, Case{"garbage", true},
+          Case{"{\"a\":\"1\"} {}", true, "does not read as a JSON object (at byte 11)"},
+          Case{"{\"a\":\"1\",}", true}, Case{"{\"a\":\"\\x\"}", true}, Case{"{\"a\":tru}", true},
+          // Not the last of the two silently: an empty one would have erased the coins.
+          Case{R"({"PlayerCoins":"4321", "b":"2", "PlayerCoins":""})", true,
+               "holds the key \"PlayerCoins\" more than once"},
+          Case{"", false}}) {
         SCOPED_TRACE(c.text);
         SaveGame::ResetInstance();
         Preferences::Instance().DeleteAll();
@@ -258,11 +266,76 @@ TEST_F(SaveGameTest, UnusableStoredTextIsKeptAsideAndTheGameStartsEmpty) {
         if (c.kept) {
             EXPECT_EQ(OnDisk("savegame.damaged-20240506T120000Z"), c.text);
             EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "savegame.damaged-20240506T120000Z"));
+            EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, std::string("saved game ") + c.problem));
         } else {
             EXPECT_EQ(OnDisk("savegame.damaged-20240506T120000Z"), "<absent>");
             EXPECT_EQ(log.Count(LogLevel::Error), 0);
         }
     }
+}
+
+TEST_F(SaveGameTest, AValueNotOfItsTypeKeepsTheDefaultIsWarnedAboutOnceAndTheTextAsReadIsKeptAside) {
+    constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+    using Read = std::function<std::string(SaveGame&)>;
+    const Read coins = [](SaveGame& s) { return std::to_string(s.PlayerCoins()); };
+    const Read playTime = [](SaveGame& s) { return engine::Strings::FormatInvariant(s.PlayTime()); };
+    struct Case {
+        const char* key;
+        const char* stored;  // as it stands in the text, with its quotes when it has them
+        Read read;
+        std::string expected;
+        bool damaged = true;
+    };
+    const Case cases[] = {
+        {"PlayerCoins", R"("4321.0")", coins, "0"},
+        {"PlayerCoins", "4321.0", coins, "0"},
+        {"PlayerCoins", R"("4,321")", coins, "0"},
+        {"PlayerCoins", R"("4321")", coins, "4321", false},
+        {"PlayerCoins", R"(" +12 ")", coins, "12", false},
+        // Beyond 32 bits: the end of the range, neither 0 nor a wrapped number.
+        {"PlayerCoins", R"("99999999999")", coins, std::to_string(Max)},
+        {"ScoreMeters", R"("-99999999999")", [](SaveGame& s) { return std::to_string(s.ScoreMeters()); },
+         std::to_string(Min)},
+        {"MissionLevel", R"("x")", [](SaveGame& s) { return std::to_string(s.MissionLevel()); }, "1"},
+        {"SFX", R"("on")", [](SaveGame& s) { return std::to_string(s.SFX()); }, "1"},
+        {"SFX", R"("")", [](SaveGame& s) { return std::to_string(s.SFX()); }, "1"},
+        {"PlayTime", R"("nan")", playTime, "0"},
+        {"PlayTime", R"("1e39")", playTime, "0"},
+        {"NextGiftTime", R"("tomorrow")", [](SaveGame& s) { return s.NextGiftTime().ToInvariantString(); },
+         DateTime::MaxValue().ToInvariantString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        SaveGame::ResetInstance();
+        Preferences::Instance().DeleteAll();
+        log.Clear();
+        const std::string text =
+            std::string(R"({"TutorialComplete":"1", ")") + c.key + "\":" + c.stored + "}";
+        Store(text);
+        EXPECT_EQ(c.read(Save()), c.expected);
+        EXPECT_EQ(c.read(Save()), c.expected);
+        EXPECT_TRUE(Save().TutorialComplete());
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0);
+        if (c.damaged)
+            EXPECT_TRUE(
+                log.ContainsSubstring(LogLevel::Warning, std::string("saved value \"") + c.key + "\""));
+        Save().Save();
+        EXPECT_EQ(OnDisk("savegame.damaged-20240506T120000Z"), c.damaged ? text : "<absent>");
+    }
+
+    // Written over before it was ever read: kept aside all the same, once for the whole text.
+    SaveGame::ResetInstance();
+    Preferences::Instance().DeleteAll();
+    log.Clear();
+    Store(R"({"PlayerCoins":"4,321", "MissionLevel":"two"})");
+    Save().SetPlayerCoins(5);
+    EXPECT_EQ(Save().MissionLevel(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    Save().Save();
+    EXPECT_EQ(OnDisk("savegame.damaged-20240506T120000Z"),
+              R"({"PlayerCoins":"4,321", "MissionLevel":"two"})");
+    EXPECT_EQ(OnDisk("savegame.damaged-20240506T120000Z-2"), "<absent>");
+    EXPECT_EQ(OnDisk(), R"({"PlayerCoins":"5", "MissionLevel":"two", "PlayTime":"0"})");
 }
 
 TEST_F(SaveGameTest, ControlCharactersAreEscapedSoTheTextStaysReadable) {
@@ -312,7 +385,7 @@ TEST_F(SaveGameTest, NumbersUseADecimalPointWhateverTheLocale) {
         std::printf("no C locale with a decimal comma installed; checking the C++ locale only\n");
     Store(R"({"PlayTime":"100", "Half":"2.25", "Comma":"2,25"})");
     EXPECT_EQ(Save().GetFloat("Half", -1), 2.25f);
-    EXPECT_EQ(Save().GetFloat("Comma", -1), 0.0f);
+    EXPECT_EQ(Save().GetFloat("Comma", -1), -1.0f);
     Save().SetFloat("Volume", 1.5f);
     Save().SetInt("Big", -1234567);
     Play(50);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "DiggerFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/InputSystem.h"
@@ -338,6 +340,25 @@ TEST_F(DiggerTest, AnEnemysCoinsAreMultipliedOnlyByAComboStillRunning) {
     d->MoveRight();
     EXPECT_TRUE(enemy->Broken());
     EXPECT_EQ(d->Coins, total + 6);
+}
+
+TEST_F(DiggerTest, CoinTotalsStopAtTheLargestNumberInsteadOfWrapping) {
+    game::TileMap* s = Build({"#.e.#", "#.o.#", "#ooo#"});
+    Digger* d = Ready(s, 1, 1);
+    constexpr int Max = std::numeric_limits<int>::max();
+    game::SaveGame::Instance().SetPlayerCoins(Max - 1);
+    d->Coins = Max - 19;
+    d->IncrementCoins(Cell(s, 2, 1), 20);
+    EXPECT_EQ(game::SaveGame::Instance().PlayerCoins(), Max);
+    EXPECT_EQ(d->Coins, Max);
+    // A combo's multiple of an enemy's coins as well.
+    host->Combo = [] { return Max; };
+    host->LastKilledTime = [] { return engine::Time::GameTime(); };
+    game::SaveGame::Instance().SetPlayerCoins(0);
+    d->Coins = 0;
+    d->IncrementCoins(Cell(s, 2, 0), 5);
+    EXPECT_EQ(game::SaveGame::Instance().PlayerCoins(), Max);
+    EXPECT_EQ(d->Coins, Max);
 }
 
 TEST_F(DiggerTest, AFatalBlowPutsTheCharacterDownOnceAndStopsItsInput) {

@@ -197,6 +197,11 @@ inline float Floor(float v) { return std::floor(v); }
 inline float Ceil(float v) { return std::ceil(v); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+// The nearest int: counters stop at the ends of the range instead of wrapping.
+inline int ClampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+inline int SaturatingAdd(int a, int b) { return ClampToInt(std::int64_t{a} + b); }
 // Rounds halves to the nearest even number (2.5 -> 2, 3.5 -> 4), whatever the current rounding mode.
 float RoundHalfEven(float v);
 int RoundToInt(float v);  // half to even, like RoundHalfEven
