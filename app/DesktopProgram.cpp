@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/ScriptedInput.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
@@ -58,6 +59,25 @@ int DesktopProgram::Run() {
         }
     }
 
+    const std::filesystem::path userDir =
+        options.UserDir.empty() ? engine::Preferences::DefaultUserDir() : options.UserDir;
+    // One game per user folder: a second one would save over the first one's progress.
+    engine::FolderLock lock;
+    switch (lock.Take(userDir)) {
+        case engine::FolderLock::Result::Taken:
+            break;
+        case engine::FolderLock::Result::Held:
+            std::fprintf(stderr,
+                         "quenlow: another quenlow is already playing with the user folder %s; close it, or "
+                         "give this one a folder of its own with --user-dir\n",
+                         userDir.c_str());
+            return 1;
+        case engine::FolderLock::Result::Failed:
+            // Playing unlocked beats not playing; the preferences report their own trouble.
+            engine::Log::Warning(lock.Error());
+            break;
+    }
+
     engine::SdlBackendOptions window;
     window.Width = options.Width;
     window.Height = options.Height;
@@ -79,8 +99,6 @@ int DesktopProgram::Run() {
     int exitCode = 0;
     {
         engine::Engine engine(std::move(created));
-        const std::filesystem::path userDir =
-            options.UserDir.empty() ? engine::Preferences::DefaultUserDir() : options.UserDir;
         auto& preferences = engine::Preferences::Instance();
         const bool preferencesOpen = preferences.Open(userDir / engine::Preferences::DefaultFileName);
         if (options.Seed) engine::Random::InitState(*options.Seed);

@@ -20,8 +20,8 @@ public:
     // The program that is running, or nullptr.
     static DesktopProgram* Current();
 
-    // Returns the exit code: 0, 1 when no display opens or the screenshot cannot be written,
-    // 2 for a script that does not read.
+    // Returns the exit code: 0, 1 when no display opens, another game has the user folder or the
+    // screenshot cannot be written, 2 for a script that does not read.
     int Run();
 
     // The game's save hook, called once when the program ends, before the preferences are saved.

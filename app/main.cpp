@@ -1,5 +1,6 @@
 // The desktop program: runs one of its tools, or parses the command line and plays the game.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Over a file-size limit a write then fails and the save says so, instead of the process being
+    // killed on the spot and leaving its temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty()) {
         for (const auto& c : app::Commands()) {

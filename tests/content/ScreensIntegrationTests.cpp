@@ -3,6 +3,7 @@
 // pop-ups. Buttons are pressed with the mouse through the GUI, as on the desktop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -38,6 +39,7 @@
 #include "ui/ItemsView.h"
 #include "ui/PauseButtonView.h"
 #include "ui/PauseView.h"
+#include "ui/SaveNoticeView.h"
 #include "ui/SettingsView.h"
 #include "ui/Splash.h"
 #include "ui/StartView.h"
@@ -284,6 +286,48 @@ TEST_F(ScreensTest, TheDepthCounterCopesWithTheLargestSavedDepths) {
     Frames(1);
     EXPECT_EQ(TextOf(hud->MeterText.Get()), "0 m");
     EXPECT_EQ(TextOf(hud->IncrementMeterText.Get()), "+2147483648");
+}
+
+TEST_F(ScreensTest, AFailedSaveIsToldOnScreenOnceUntilASaveWorksAgain) {
+    ASSERT_NO_FATAL_FAILURE(LoadToRun());
+    const auto notices = gui->Owner().GetComponentsInChildren<game::SaveNoticeView>(true);
+    ASSERT_EQ(notices.size(), 1u);
+    game::SaveNoticeView* notice = notices.front();
+    Object* box = notice->Owner().Find("Box");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->ActiveInHierarchy());
+    const auto text = box->GetComponentsInChildren<game::LocalizedText>(true);
+    ASSERT_EQ(text.size(), 1u);
+
+    // The folder of the saved game is gone: saving fails.
+    std::filesystem::remove_all(prefsDir.Path());
+    Save().Save();
+    Frames(1);
+    EXPECT_TRUE(notice->Telling());
+    EXPECT_TRUE(box->ActiveInHierarchy());
+    EXPECT_EQ(TextOf(text.front()), "Your progress could not be saved");
+    EXPECT_FALSE(notice->Visible()) << "a notice, not a screen that takes the focus";
+    EXPECT_TRUE(views->InGameStatsView->Visible());
+
+    // Failing again while it is up, or after it went, tells nothing new.
+    Frames(60);
+    const int frame = notice->GetSequence(game::SaveNoticeView::NoticeSequence)->Frame();
+    Save().Save();
+    Frames(1);
+    EXPECT_GT(notice->GetSequence(game::SaveNoticeView::NoticeSequence)->Frame(), frame);
+    ASSERT_TRUE(RunWhile([&] { return notice->Telling(); }, 400)) << "the notice goes by itself";
+    EXPECT_FALSE(box->ActiveInHierarchy());
+    Save().Save();
+    Frames(1);
+    EXPECT_FALSE(notice->Telling());
+
+    // Once a save has worked, the next failure is told again.
+    std::filesystem::create_directories(prefsDir.Path());
+    Save().Save();
+    std::filesystem::remove_all(prefsDir.Path());
+    Save().Save();
+    Frames(1);
+    EXPECT_TRUE(notice->Telling());
 }
 
 TEST_F(ScreensTest, PowerUpIconsAreLaidOutByColumnsAndCentredOnTheirCount) {

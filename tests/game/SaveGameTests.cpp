@@ -316,9 +316,8 @@ TEST_F(SaveGameTest, AValueNotOfItsTypeKeepsTheDefaultIsWarnedAboutOnceAndTheTex
         EXPECT_EQ(c.read(Save()), c.expected);
         EXPECT_TRUE(Save().TutorialComplete());
         EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0);
-        if (c.damaged)
-            EXPECT_TRUE(
-                log.ContainsSubstring(LogLevel::Warning, std::string("saved value \"") + c.key + "\""));
+        EXPECT_EQ(log.ContainsSubstring(LogLevel::Warning, std::string("saved value \"") + c.key + "\""),
+                  c.damaged);
         Save().Save();
         EXPECT_EQ(OnDisk("savegame.damaged-20240506T120000Z"), c.damaged ? text : "<absent>");
     }

@@ -54,6 +54,8 @@ inline constexpr int Settings = 6;
 inline constexpr int Dialog = 8;
 inline constexpr int Loading = 9;
 inline constexpr int Cover = 10;
+// Over everything, the cover included: a notice the player must see whatever is up.
+inline constexpr int Notice = 11;
 }  // namespace depth
 
 // Darker (factor below 1) or lighter shade of a colour, alpha kept.

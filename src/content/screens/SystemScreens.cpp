@@ -11,6 +11,7 @@
 #include "ui/GameCenterDisabledView.h"
 #include "ui/GuiViews.h"
 #include "ui/LoadingView.h"
+#include "ui/SaveNoticeView.h"
 #include "ui/Splash.h"
 
 namespace game::screens {
@@ -134,6 +135,39 @@ Splash* BuildSplash(Object* root) {
     return view;
 }
 
+// A warning sign: an exclamation mark on a red disc.
+std::vector<Shape> WarningIcon(float radius) {
+    return {Shape::Circle({0, 0}, radius, palette::Danger),
+            Shape::RoundedRect({0, radius * 0.18f}, {radius * 0.28f, radius * 0.9f}, radius * 0.14f,
+                               palette::Text),
+            Shape::Circle({0, -radius * 0.52f}, radius * 0.16f, palette::Text)};
+}
+
+// A pill above the bottom buttons that slides up, stays a few seconds and fades.
+SaveNoticeView* BuildSaveNotice(Object* root) {
+    auto* view = AddScreen<SaveNoticeView>(root, "SaveNotice", depth::Notice, HorizontalAlignment::Center,
+                                           VerticalAlignment::Bottom);
+    Object* o = &view->Owner();
+    constexpr float BoxY = -3.05f;
+    constexpr Vector2 Size{4.9f, 0.8f};
+    Object* box = Make("Box", o, {0, BoxY});
+    Sprite(box, "Back", {},
+           {Shape::RoundedRect({0, 0}, Size, Size.y / 2, SolidPanel).WithOutline(palette::Danger, 0.04f)});
+    Sprite(box, "Icon", {-Size.x / 2 + 0.42f, 0}, WarningIcon(0.22f));
+    Label(box, "Text", {0.25f, 0},
+          {3.1f, palette::Text, true, TextAnchor::MiddleCenter, {Size.x - 0.95f, 0.64f}, true}, "SaveFailed");
+
+    constexpr float Seconds = 4.5f;
+    Timeline::Builder b(*AddSequence(o, SaveNoticeView::NoticeSequence, Seconds));
+    MoveY(b, "../Box", EaseOut(0, BoxY - 0.5f, 0.3f, BoxY));
+    const engine::AnimationCurve fade{
+        {0, 0, 5, 5}, {0.2f, 1, 0, 0}, {Seconds - 0.5f, 1, 0, 0}, {Seconds, 0, -2, -2}};
+    for (const char* part : {"../Box/Back", "../Box/Icon", "../Box/Text"})
+        Fade(b, part, fade);
+    StartHidden(o);
+    return view;
+}
+
 }  // namespace
 
 void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
@@ -149,6 +183,8 @@ void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
         StartHidden(&view->Owner());
     // The cover is up from the first frame, before any screen has started.
     views.Splash = BuildSplash(guiRoot);
+    // Not a screen of the registry: nothing opens it but a failed save.
+    BuildSaveNotice(guiRoot);
 }
 
 }  // namespace game::screens

@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,37 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
     FileRead read = ReadRegularFile(path, DefaultMaxBytes);
     if (!read) return std::nullopt;
     return std::move(read.Text);
+}
+
+FolderLock::~FolderLock() {
+    Release();
+}
+
+FolderLock::Result FolderLock::Take(const std::filesystem::path& folder) {
+    Release();
+    error.clear();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / FileName;
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "cannot make the lock file " + file.string() + ": " + std::strerror(errno);
+        return Result::Failed;
+    }
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked == 0) return Result::Taken;
+    const bool held = errno == EWOULDBLOCK;
+    error = held ? folder.string() + " is in use by another process"
+                 : "cannot lock " + file.string() + ": " + std::strerror(errno);
+    Release();
+    return held ? Result::Held : Result::Failed;
+}
+
+void FolderLock::Release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }
 
 std::string SizeText(std::size_t bytes) {

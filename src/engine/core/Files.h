@@ -33,6 +33,30 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes
 inline constexpr std::size_t DefaultMaxBytes = std::size_t{64} << 20;
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 
+// An exclusive hold on a folder for as long as the object lives: a lock (flock) on a lock file in
+// it, so that two processes do not use one folder at once. The OS lets go of it when the process
+// ends, however it ends.
+class FolderLock {
+public:
+    static constexpr const char* FileName = ".lock";
+    enum class Result { Taken, Held, Failed };
+
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Makes the folder when missing and takes the lock. Held: another process has it; Failed: the
+    // lock file cannot be made or locked (Error says why).
+    Result Take(const std::filesystem::path& folder);
+    void Release();
+    const std::string& Error() const { return error; }
+
+private:
+    int fd = -1;
+    std::string error;
+};
+
 // "64 MiB", "512 KiB" or "1000 bytes".
 std::string SizeText(std::size_t bytes);
 

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <future>
 
@@ -100,6 +102,44 @@ TEST_F(FilesTest, APermissionErrorSaysSo) {
         return std::to_string(read.Problem == FileProblem::Denied) + " " + read.Error;
     });
     EXPECT_EQ(said, "1 cannot read " + file.string() + ": Permission denied");
+}
+
+TEST_F(FilesTest, AFolderIsLockedByOneHolderAtATime) {
+    const fs::path folder = dir.Path() / "user";
+    FolderLock first, second;
+    EXPECT_EQ(first.Take(folder), FolderLock::Result::Taken);  // the folder is made
+    EXPECT_EQ(second.Take(folder), FolderLock::Result::Held);
+    EXPECT_EQ(second.Error(), folder.string() + " is in use by another process");
+    first.Release();
+    EXPECT_EQ(second.Take(folder), FolderLock::Result::Taken);
+    second.Release();
+
+    // A holder killed outright lets go all the same.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        FolderLock mine;
+        const char said = mine.Take(folder) == FolderLock::Result::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        for (;;)
+            ::pause();
+    }
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y');
+    EXPECT_EQ(first.Take(folder), FolderLock::Result::Held);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(first.Take(folder), FolderLock::Result::Taken);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    // A folder that cannot be made says why.
+    FolderLock nowhere;
+    EXPECT_EQ(nowhere.Take("/proc/quenlow"), FolderLock::Result::Failed);
+    EXPECT_NE(nowhere.Error().find("cannot make the lock file /proc/quenlow/.lock: "), std::string::npos)
+        << nowhere.Error();
 }
 
 }  // namespace
