@@ -207,14 +207,15 @@ void PlayAndKill(const fs::path& root, int runs, unsigned seed, Lane& lane) {
     const fs::path file = user / "preferences.json";
     {
         std::ofstream script(root / "dig.txt");
-        script << "20 swipe down\n28 swipe down\n36 swipe down\n44 swipe down\n";
+        // Down two rows once the game takes input, then a strike at the block with a coin beside.
+        script << "70 swipe down\n80 swipe down\n90 swipe down\n100 swipe right\n110 swipe right\n";
     }
-    const std::vector<std::string> args{"--seed",   "1",       "--frames",     "56",
+    const std::vector<std::string> args{"--seed",   "1",       "--frames",     "122",
                                         "--script", "dig.txt", "--screenshot", "shot.png",
                                         "--size",   "270x480"};
     // A large preference makes each save take a while, so that kills land in the middle of writing.
     fs::create_directories(user);
-    std::ofstream(file) << R"({"padding": ")" << std::string(2 << 20, 'x') << "\"}\n";
+    std::ofstream(file) << R"({"padding": ")" << std::string(1 << 20, 'x') << "\"}\n";
     std::mt19937 random(seed);
     // How long a whole run takes, and its quit, learnt from the runs that end by themselves.
     double runSeconds = 1.0, quitSeconds = 0.2;
