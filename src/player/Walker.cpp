@@ -59,7 +59,7 @@ void Walker::Initialize() {
             tile->RemoveCoord();
             engine::DestroyImmediate(&tile->Owner());
         } else if (dynamic_cast<Coin*>(tile)) {
-            wo->Coins = engine::SaturatingAdd(wo->Coins, tile->Coins);
+            wo->Coins = engine::Mathf::SaturatingAdd(wo->Coins, tile->Coins);
             tile->RemoveCoord();
             engine::DestroyImmediate(&tile->Owner());
         } else if (tile) {

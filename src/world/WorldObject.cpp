@@ -71,7 +71,7 @@ bool WorldObject::OnMoveTo(const engine::Vector3& direction, WorldObject* wo) {
 void WorldObject::StoppedBeforeFall() {}
 
 void WorldObject::IncrementCoins(WorldObject* source, int coins) {
-    Coins = engine::SaturatingAdd(Coins, coins);
+    Coins = engine::Mathf::SaturatingAdd(Coins, coins);
 }
 
 void WorldObject::RemoveCoord() {
