@@ -1,9 +1,12 @@
 #include "world/LineJson.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
+
+#include "engine/core/Strings.h"
 
 namespace game {
 
@@ -69,6 +72,9 @@ public:
     bool binary(json::binary_t& v) { return Put(json::binary(v)); }
     bool start_object(std::size_t) { return Open(json::object()); }
     bool key(json::string_t& k) {
+        if (open.back().value->contains(k)) {
+            return Refuse("duplicate key " + engine::Strings::Quoted(k));
+        }
         pendingKey = k;
         return true;
     }
@@ -81,52 +87,65 @@ public:
         return false;
     }
 
+    // Set when the builder itself stopped the parse (a duplicate key, too deep).
+    std::string refusal;
+    int refusalLine = 0;
     size_t errorPosition = 0;
     std::string errorText;
 
 private:
-    json* Insert(json&& v, std::string& pointer) {
-        if (stack.empty()) {
+    using Node = LineJson::Node;
+    struct OpenValue {
+        json* value;
+        size_t node;
+    };
+
+    bool Refuse(std::string why) {
+        refusal = std::move(why);
+        refusalLine = counter.tokenLine;
+        return false;
+    }
+    // Adds v to the innermost open value (or makes it the document) and notes its line.
+    std::pair<json*, size_t> Insert(json&& v) {
+        const size_t node = doc.nodes.size();
+        doc.nodes.push_back(Node{counter.tokenLine, {}, {}});
+        if (open.empty()) {
             doc.value = std::move(v);
-            pointer.clear();
-            return &doc.value;
+            return {&doc.value, node};
         }
-        json& parent = *stack.back();
+        json& parent = *open.back().value;
+        Node& parentNode = doc.nodes[open.back().node];
         if (parent.is_array()) {
-            pointer = LineJson::Child(paths.back(), parent.size());
+            parentNode.Items.push_back(node);
             parent.push_back(std::move(v));
-            return &parent.back();
+            return {&parent.back(), node};
         }
-        pointer = LineJson::Child(paths.back(), pendingKey);
+        parentNode.Keys.emplace(pendingKey, node);
         json& slot = parent[pendingKey];
         slot = std::move(v);
-        return &slot;
+        return {&slot, node};
     }
     bool Put(json&& v) {
-        std::string pointer;
-        Insert(std::move(v), pointer);
-        doc.lines[pointer] = counter.tokenLine;
+        Insert(std::move(v));
         return true;
     }
     bool Open(json&& v) {
-        std::string pointer;
-        json* made = Insert(std::move(v), pointer);
-        doc.lines[pointer] = counter.tokenLine;
-        stack.push_back(made);
-        paths.push_back(std::move(pointer));
+        if (open.size() >= LineJson::MaxDepth) {
+            return Refuse("nested deeper than " + std::to_string(LineJson::MaxDepth) + " levels");
+        }
+        auto [made, node] = Insert(std::move(v));
+        open.push_back({made, node});
         return true;
     }
     bool Close() {
-        if (!stack.empty()) stack.pop_back();
-        if (!paths.empty()) paths.pop_back();
+        if (!open.empty()) open.pop_back();
         return true;
     }
 
     LineJson& doc;
     const LineCounter& counter;
     // Pointers into the document stay valid: a container only grows while it is the innermost one.
-    std::vector<json*> stack;
-    std::vector<std::string> paths;
+    std::vector<OpenValue> open;
     std::string pendingKey;
 };
 
@@ -139,6 +158,11 @@ std::optional<LineJson> LineJson::Parse(std::string_view text, std::string& erro
     bool ok =
         nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, true);
     if (ok) return doc;
+    if (!builder.refusal.empty()) {
+        errorLine = builder.refusalLine;
+        error = builder.refusal;
+        return std::nullopt;
+    }
     // The parser's message carries its own line count: "... parse error at line 3, column 5: ...".
     errorLine = 0;
     if (size_t at = builder.errorText.find("at line "); at != std::string::npos) {
@@ -155,18 +179,41 @@ std::optional<LineJson> LineJson::Parse(std::string_view text, std::string& erro
     // column.
     std::string reason = builder.errorText;
     if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    error = "JSON syntax: " + reason;
+    error = "JSON syntax: " + engine::Strings::Printable(reason);
     return std::nullopt;
 }
 
 int LineJson::LineOf(std::string_view pointer) const {
-    std::string p(pointer);
-    while (true) {
-        auto it = lines.find(p);
-        if (it != lines.end()) return it->second;
-        if (p.empty()) return 1;
-        p.erase(p.rfind('/'));
+    if (nodes.empty()) return 1;
+    size_t at = 0;
+    // Each "/token" steps down while the tree has it; the last node reached is the nearest value.
+    while (!pointer.empty() && pointer[0] == '/') {
+        pointer.remove_prefix(1);
+        const size_t slash = pointer.find('/');
+        const std::string_view raw = pointer.substr(0, slash);
+        pointer = slash == std::string_view::npos ? std::string_view{} : pointer.substr(slash);
+        const Node& node = nodes[at];
+        if (!node.Keys.empty()) {
+            std::string token;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '~' && i + 1 < raw.size() && (raw[i + 1] == '0' || raw[i + 1] == '1')) {
+                    token += raw[i + 1] == '0' ? '~' : '/';
+                    ++i;
+                } else {
+                    token += raw[i];
+                }
+            }
+            auto it = node.Keys.find(token);
+            if (it == node.Keys.end()) break;
+            at = it->second;
+        } else {
+            size_t index = 0;
+            auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), index);
+            if (ec != std::errc() || end != raw.data() + raw.size() || index >= node.Items.size()) break;
+            at = node.Items[index];
+        }
     }
+    return nodes[at].Line;
 }
 
 std::string LineJson::Child(std::string_view pointer, std::string_view key) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include "support/TestPaths.h"
 
 #include <algorithm>
@@ -62,6 +63,53 @@ TEST(LineJsonTest, EveryValueKnowsItsLine) {
     EXPECT_EQ(error.rfind("JSON syntax: ", 0), 0u) << error;
 }
 
+// A key given twice (the last would win) and nesting past the limit are refused at their line, in
+// section files and in world.json alike; the lines of a text of any size cost memory in proportion.
+TEST(LineJsonTest, DuplicateKeysAndDeepNestingAreRefusedAtTheirLine) {
+    const std::string deep = "{\"a\":\n" + std::string(100, '[') + std::string(100, ']') + "}";
+    const std::string deepEnough = std::string(64, '[') + std::string(64, ']');
+    struct Case {
+        std::string text;
+        int line;
+        std::string error;
+    } cases[] = {
+        {"{\n  \"name\": \"A\",\n  \"flags\": {},\n  \"name\": \"B\"\n}", 4, "duplicate key 'name'"},
+        {"{\"o\": {\"k\": 1,\n \"k\": 2}}", 2, "duplicate key 'k'"},
+        {"{\"o\": {\"k\\u0000\": 1, \"k\\u0000\": 2}}", 1, "duplicate key 'k\\x00'"},
+        {deep, 2, "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        int line = 0;
+        EXPECT_FALSE(game::LineJson::Parse(c.text, error, line)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    int line = 0;
+    EXPECT_TRUE(game::LineJson::Parse(deepEnough, error, line)) << error;
+    EXPECT_TRUE(game::LineJson::Parse("{\"a\": {\"k\": 1}, \"b\": {\"k\": 2}}", error, line)) << error;
+
+    std::vector<SectionProblem> problems;
+    EXPECT_FALSE(game::WorldData::Parse("{\n\"Templates\": [],\n\"Templates\": []}", "world.json", problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].ToString(), "world.json:3: duplicate key 'Templates'");
+
+    // One long key over a long list: each value's line is kept once, not with the whole path to it.
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    std::string wide = "{\"" + std::string(20000, 'k') + "\": [";
+    for (int i = 0; i < 20000; ++i)
+        wide += i ? ",0" : "0";
+    wide += "]}";
+    auto doc = game::LineJson::Parse(wide, error, line);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->LineOf("/" + std::string(20000, 'k') + "/19999"), 1);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes grown";
+}
+
 // Each broken file is refused with the line and the reason a designer needs.
 TEST(SectionFileTest, BrokenFilesAreRefusedWithLineAndReason) {
     const game::SectionLegend legend = SharedLegend();
@@ -75,6 +123,7 @@ TEST(SectionFileTest, BrokenFilesAreRefusedWithLineAndReason) {
         {"unknown-reference.json", {10, "unknown reference 'ghost'"}},
         {"syntax-error.json", {7, "JSON syntax: "}},
         {"unknown-key.json", {5, "unknown flag 'Flipable'"}},
+        {"duplicate-key.json", {8, "duplicate key 'name'"}},
     };
     for (const auto& [file, want] : expected) {
         std::vector<SectionProblem> problems;

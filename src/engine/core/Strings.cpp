@@ -96,4 +96,35 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
+std::string Printable(std::string_view text, size_t maxBytes) {
+    bool cut = false;
+    if (text.size() > maxBytes) {
+        size_t end = maxBytes;
+        // Not inside a UTF-8 sequence.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text = text.substr(0, end);
+        cut = true;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 3);
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    if (cut) out += "...";
+    return out;
+}
+
+std::string Quoted(std::string_view text, size_t maxBytes) {
+    return "'" + Printable(text, maxBytes) + "'";
+}
+
 }  // namespace engine::Strings

@@ -26,4 +26,10 @@ std::string Trim(std::string_view text);
 // Every occurrence of from, left to right; an empty from changes nothing.
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
 
+// Outside text made safe to print in a message: control bytes (a NUL, an escape, a line break)
+// shown as \xNN, and anything past maxBytes cut off with "...".
+std::string Printable(std::string_view text, size_t maxBytes = 80);
+// The same between single quotes: 'name'.
+std::string Quoted(std::string_view text, size_t maxBytes = 80);
+
 }  // namespace engine::Strings

@@ -65,6 +65,10 @@ TEST(StringsTest, TextHelpers) {
     EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
     EXPECT_EQ(Replace("{n} of {n}", "{n}", "{n}{n}"), "{n}{n} of {n}{n}");
     EXPECT_EQ(Replace("abc", "", "x"), "abc");
+    // Outside text in a message: nothing that ends a C string or moves the terminal's cursor.
+    EXPECT_EQ(Printable(std::string("a\0b\x1b[2J\n", 8)), "a\\x00b\\x1b[2J\\x0a");
+    EXPECT_EQ(Printable("Grüße", 3), "Gr...") << "not cut inside a character";
+    EXPECT_EQ(Quoted("x"), "'x'");
 }
 
 }  // namespace
