@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -87,9 +88,12 @@ TEST_F(ScriptedInputTest, ParseReadsEveryForm) {
 
 TEST_F(ScriptedInputTest, ParseNamesTheBadLineAndWhy) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
+    std::string tooMany;
+    for (int i = 0; i < 300; ++i)
+        tooMany += "0 swipe down 3600\n";
     for (const Case& c : {
              Case{"10 jump", "line 1: unknown action \"jump\""},
              Case{"\n# fine\nten tap", "line 3: \"ten\" is not a frame number"},
@@ -103,6 +107,15 @@ TEST_F(ScriptedInputTest, ParseNamesTheBadLineAndWhy) {
              Case{"5 key hyper", "line 1: unknown key \"hyper\""},
              Case{"5 key space sideways", "line 1: \"sideways\" is neither down nor up"},
              Case{"5 action 32", "line 1: \"32\" is not an action number (0 to 31)"},
+             // A release one frame after the last frame would not fit in a frame number.
+             Case{"2147483647 key space", "line 1: frame 2147483647 is out of range (0 to 100000000)"},
+             Case{"100000001 action 1", "line 1: frame 100000001 is out of range (0 to 100000000)"},
+             Case{"5 tap nan 3", "line 1: coordinates are finite numbers"},
+             Case{"5 swipe 1 2 -inf 4", "line 1: coordinates are finite numbers"},
+             // The whole word reaches the message, its control bytes shown.
+             Case{std::string("5 ju\0mp\x1b[2J", 11), "line 1: unknown action \"ju\\x00mp\\x1b[2J\""},
+             Case{"5 " + std::string(100, 'x'), "line 1: unknown action \"" + std::string(40, 'x') + "...\""},
+             Case{tooMany, "line 278: the script plays more than 1000000 input events"},
          }) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, &error)) << c.text;
@@ -143,6 +156,29 @@ TEST_F(ScriptedInputTest, PlaysEachActionOnItsFrame) {
                         "9 Ended (100.00, 300.00)",
                     }));
     EXPECT_TRUE(script.Finished());
+}
+
+// A hundred long swipes at once are sorted once when they start playing and handed out frame by
+// frame, not inserted one by one: a script of long swipes starts at once.
+TEST_F(ScriptedInputTest, LongSwipesStartAtOnceAndPlayToTheirEnd) {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += std::to_string(i % 7) + " swipe 10 10 500 900 3600\n";
+    auto parsed = InputScript::Parse(text);
+    ASSERT_TRUE(parsed);
+    const auto start = std::chrono::steady_clock::now();
+    script.Play(*parsed);
+    const auto loaded = std::chrono::steady_clock::now();
+    EXPECT_LT(std::chrono::duration<double>(loaded - start).count(), 5.0) << "seconds to load";
+    Frames(3606);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count(), 60.0)
+        << "seconds to play";
+    EXPECT_FALSE(script.Finished());
+    Frames(1);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(Now().TouchCount(), 14) << "the swipes that start on frame 6 end on the last frame";
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(Now().GetTouch(i).Phase, TouchPhase::Ended);
 }
 
 TEST_F(ScriptedInputTest, NamedSwipeRunsTwoCentimetresFromTheScreenCentre) {

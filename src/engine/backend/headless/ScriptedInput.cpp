@@ -2,7 +2,10 @@
 #include "engine/core/Files.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -16,12 +19,12 @@ namespace engine {
 
 namespace {
 
-constexpr int MaxSwipeFrames = 3600;
+constexpr int MaxSwipeFrames = InputScript::MaxSwipeFrames;
 
 ScriptAction Make(ScriptAction::Kind what, int frame) {
     ScriptAction a;
     a.What = what;
-    a.Frame = frame;
+    a.Frame = std::clamp(frame, 0, InputScript::MaxFrame + 1);
     return a;
 }
 
@@ -38,6 +41,11 @@ bool Fail(std::string* error, size_t line, const std::string& why) {
     return false;
 }
 
+// A word of the script in a message, in double quotes; control bytes are shown, not printed.
+std::string Word(std::string_view w) {
+    return "\"" + Strings::Printable(w, 40) + "\"";
+}
+
 std::optional<Vector2> DirectionByName(const std::string& word) {
     if (word == "left") return Vector2::Left();
     if (word == "right") return Vector2::Right();
@@ -46,28 +54,55 @@ std::optional<Vector2> DirectionByName(const std::string& word) {
     return std::nullopt;
 }
 
+// The input events an action makes when it plays.
+long long EventsOf(const ScriptAction& a) {
+    switch (a.What) {
+        case ScriptAction::Kind::Swipe:
+            return a.Frames + 2;
+        case ScriptAction::Kind::Tap:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
 // One line (without its comment) into script; false with the error set.
 bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& script, std::string* error) {
     auto frame = Strings::ParseIntInvariant(w[0]);
-    if (!frame || *frame < 0) return Fail(error, line, "\"" + w[0] + "\" is not a frame number");
+    if (!frame || *frame < 0) return Fail(error, line, Word(w[0]) + " is not a frame number");
+    if (*frame > InputScript::MaxFrame) {
+        return Fail(
+            error, line,
+            "frame " + w[0] + " is out of range (0 to " + std::to_string(InputScript::MaxFrame) + ")");
+    }
     if (w.size() < 2) return Fail(error, line, "an action must follow the frame number");
     const std::string verb = Strings::ToLower(w[1]);
     const size_t args = w.size() - 2;
-    auto number = [&](size_t i) { return Strings::ParseFloatInvariant(w[i]); };
+    // Coordinates are finite: a NaN or an infinity would reach the gesture recognizers.
+    bool finite = true;
+    auto number = [&](size_t i) -> std::optional<float> {
+        auto n = Strings::ParseFloatInvariant(w[i]);
+        if (n && !std::isfinite(*n)) {
+            finite = false;
+            return std::nullopt;
+        }
+        return n;
+    };
     auto frames = [&](size_t i) -> std::optional<int> {
         auto n = Strings::ParseIntInvariant(w[i]);
         if (!n || *n < 1 || *n > MaxSwipeFrames) return std::nullopt;
         return n;
     };
+    auto notFinite = [&] { return Fail(error, line, "coordinates are finite numbers"); };
 
     if (verb == "swipe") {
         if (args == 1 || args == 2) {
             auto dir = DirectionByName(Strings::ToLower(w[2]));
-            if (!dir) return Fail(error, line, "a swipe goes left, right, up or down, not \"" + w[2] + "\"");
+            if (!dir) return Fail(error, line, "a swipe goes left, right, up or down, not " + Word(w[2]));
             int n = InputScript::DefaultSwipeFrames;
             if (args == 2) {
                 auto f = frames(3);
-                if (!f) return Fail(error, line, "a swipe takes 1 to 3600 frames, not \"" + w[3] + "\"");
+                if (!f) return Fail(error, line, "a swipe takes 1 to 3600 frames, not " + Word(w[3]));
                 n = *f;
             }
             script.SwipeFromCentre(*frame, *dir, n);
@@ -75,11 +110,12 @@ bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& scri
         }
         if (args == 4 || args == 5) {
             auto x1 = number(2), y1 = number(3), x2 = number(4), y2 = number(5);
+            if (!finite) return notFinite();
             if (!x1 || !y1 || !x2 || !y2) return Fail(error, line, "a swipe's points are four numbers");
             int n = InputScript::DefaultSwipeFrames;
             if (args == 5) {
                 auto f = frames(6);
-                if (!f) return Fail(error, line, "a swipe takes 1 to 3600 frames, not \"" + w[6] + "\"");
+                if (!f) return Fail(error, line, "a swipe takes 1 to 3600 frames, not " + Word(w[6]));
                 n = *f;
             }
             script.Swipe(*frame, {*x1, *y1}, {*x2, *y2}, n);
@@ -95,6 +131,7 @@ bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& scri
         }
         auto x = args == 2 ? number(2) : std::nullopt;
         auto y = args == 2 ? number(3) : std::nullopt;
+        if (!finite) return notFinite();
         if (!x || !y) return Fail(error, line, "tap takes no point or two numbers");
         script.Tap(*frame, {*x, *y});
         return true;
@@ -103,11 +140,11 @@ bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& scri
         if (args < 1 || args > 2) return Fail(error, line, verb + " takes a name and optionally down or up");
         const std::string edge = args == 2 ? Strings::ToLower(w[3]) : "";
         if (!edge.empty() && edge != "down" && edge != "up") {
-            return Fail(error, line, "\"" + w[3] + "\" is neither down nor up");
+            return Fail(error, line, Word(w[3]) + " is neither down nor up");
         }
         if (verb == "key") {
             auto key = ParseKeyCode(w[2]);
-            if (!key || *key == KeyCode::None) return Fail(error, line, "unknown key \"" + w[2] + "\"");
+            if (!key || *key == KeyCode::None) return Fail(error, line, "unknown key " + Word(w[2]));
             if (edge == "down")
                 script.KeyDown(*frame, *key);
             else if (edge == "up")
@@ -117,7 +154,7 @@ bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& scri
         } else {
             auto action = Strings::ParseIntInvariant(w[2]);
             if (!action || *action < 0 || *action >= MaxActions) {
-                return Fail(error, line, "\"" + w[2] + "\" is not an action number (0 to 31)");
+                return Fail(error, line, Word(w[2]) + " is not an action number (0 to 31)");
             }
             if (edge == "down")
                 script.ActionDown(*frame, *action);
@@ -128,7 +165,7 @@ bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& scri
         }
         return true;
     }
-    return Fail(error, line, "unknown action \"" + w[1] + "\"");
+    return Fail(error, line, "unknown action " + Word(w[1]));
 }
 
 }  // namespace
@@ -167,6 +204,7 @@ InputScript& InputScript::TapCentre(int frame) {
 }
 
 InputScript& InputScript::Key(int frame, KeyCode key) {
+    frame = std::clamp(frame, 0, MaxFrame);
     return KeyDown(frame, key).KeyUp(frame + 1, key);
 }
 
@@ -185,6 +223,7 @@ InputScript& InputScript::KeyUp(int frame, KeyCode key) {
 }
 
 InputScript& InputScript::Action(int frame, int action) {
+    frame = std::clamp(frame, 0, MaxFrame);
     return ActionDown(frame, action).ActionUp(frame + 1, action);
 }
 
@@ -205,13 +244,22 @@ InputScript& InputScript::ActionUp(int frame, int action) {
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
     InputScript script;
     size_t lineNumber = 0;
+    long long events = 0;
     for (const std::string& raw : Strings::Split(text, '\n')) {
         ++lineNumber;
         std::string_view line = raw;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto words = Words(line);
         if (words.empty()) continue;
+        const size_t before = script.actions.size();
         if (!ParseLine(words, lineNumber, script, error)) return std::nullopt;
+        for (size_t i = before; i < script.actions.size(); ++i)
+            events += EventsOf(script.actions[i]);
+        if (events > MaxEvents) {
+            Fail(error, lineNumber,
+                 "the script plays more than " + std::to_string(MaxEvents) + " input events");
+            return std::nullopt;
+        }
     }
     return script;
 }
@@ -236,12 +284,6 @@ ScriptedInput& ScriptedInput::Install(Engine& e) {
     return *e.AddSystem(std::make_unique<ScriptedInput>(e));
 }
 
-void ScriptedInput::Add(long long frame, InputEvent event) {
-    auto at = std::upper_bound(pending.begin(), pending.end(), frame,
-                               [](long long f, const Timed& t) { return f < t.frame; });
-    pending.insert(at, Timed{frame, std::move(event)});
-}
-
 void ScriptedInput::Play(const InputScript& script) {
     const long long base = engine->Clock().frameCount + 1;
     const Vector2 centre{SystemInfo::ScreenWidth() / 2.0f, SystemInfo::ScreenHeight() / 2.0f};
@@ -252,6 +294,8 @@ void ScriptedInput::Play(const InputScript& script) {
         e.What = what;
         return e;
     };
+    std::vector<Timed> added;
+    auto Add = [&added](long long frame, InputEvent e) { added.push_back(Timed{frame, std::move(e)}); };
     for (const ScriptAction& a : script.Actions()) {
         const long long f = base + std::max(0, a.Frame);
         switch (a.What) {
@@ -300,6 +344,15 @@ void ScriptedInput::Play(const InputScript& script) {
             }
         }
     }
+    // Sorted once, then merged behind what is already waiting: events of one frame keep the order
+    // they were made in, and those of an earlier Play come first.
+    auto byFrame = [](const Timed& a, const Timed& b) { return a.frame < b.frame; };
+    std::stable_sort(added.begin(), added.end(), byFrame);
+    std::deque<Timed> merged;
+    std::merge(std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), byFrame);
+    pending = std::move(merged);
 }
 
 void ScriptedInput::OnFrameStart() {
@@ -309,9 +362,10 @@ void ScriptedInput::OnFrameStart() {
         ++due;
     if (due == 0) return;
     InputFeed& feed = InputSystem::Install(*engine).Feed();
-    for (size_t i = 0; i < due; ++i)
-        feed.Push(std::move(pending[i].event));
-    pending.erase(pending.begin(), pending.begin() + static_cast<long>(due));
+    for (size_t i = 0; i < due; ++i) {
+        feed.Push(std::move(pending.front().event));
+        pending.pop_front();
+    }
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 //   45 key space             pressed this frame, released the next; "key space down" / "key space up"
 //   60 action 3              the same for controller action 3 from the keyboard; "action 3 down" / "up"
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,9 +43,16 @@ struct ScriptAction {
 
 class InputScript {
 public:
+    // Frames count from 0 up to this (a little over 19 days at 60 a second).
+    static constexpr int MaxFrame = 100000000;
+    static constexpr int MaxSwipeFrames = 3600;
+    // The input events a parsed script may make: a swipe makes one a frame.
+    static constexpr long long MaxEvents = 1000000;
     static constexpr int DefaultSwipeFrames = 6;
     static constexpr float DefaultSwipeCentimetres = 2.0f;
 
+    // Frames below 0 play at 0; nothing plays later than the frame after MaxFrame (where Key and
+    // Action release what they press on MaxFrame).
     InputScript& Swipe(int frame, Vector2 from, Vector2 to, int frames = DefaultSwipeFrames);
     // A swipe of DefaultSwipeCentimetres from the screen centre along a direction.
     InputScript& SwipeFromCentre(int frame, Vector2 direction, int frames = DefaultSwipeFrames);
@@ -61,7 +69,8 @@ public:
     const std::vector<ScriptAction>& Actions() const { return actions; }
     bool Empty() const { return actions.empty(); }
 
-    // The text form above. On a bad line: none, and error says which line and why.
+    // The text form above. On a bad line: none, and error says which line and why (a frame out of
+    // range, a coordinate that is not a finite number, more than MaxEvents events).
     static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error = nullptr);
 
@@ -88,10 +97,9 @@ private:
         long long frame;
         InputEvent event;
     };
-    void Add(long long frame, InputEvent event);
 
     Engine* engine;
-    std::vector<Timed> pending;  // by frame; equal frames keep the order they were added in
+    std::deque<Timed> pending;  // by frame; equal frames keep the order they were added in
     long long nextFinger = 1;
 };
 
