@@ -5,26 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "CommandArguments.h"
 #include "Commands.h"
 #include "content/BlockKinds.h"
+#include "engine/core/Strings.h"
 #include "engine/scene/Resources.h"
 #include "world/SectionChecker.h"
 
 namespace {
 
+constexpr const char* Arguments = "[DIR] [--world FILE]";
+
 int RunCheckSections(const std::vector<std::string>& args) {
     std::filesystem::path dir;
     std::filesystem::path world;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--world" && i + 1 < args.size()) {
-            world = args[++i];
-        } else if (!args[i].empty() && args[i][0] != '-' && dir.empty()) {
-            dir = args[i];
+    app::CommandArguments in("check-sections", Arguments, args);
+    while (in.Next()) {
+        if (in.Is("--world")) {
+            if (auto file = in.Value()) world = *file;
+        } else if (!in.Current().empty() && in.Current()[0] != '-' && dir.empty()) {
+            dir = in.Current();
+        } else if (!in.Current().empty() && in.Current()[0] != '-') {
+            in.Fail("checks one folder at a time, not also " + engine::Strings::Quoted(in.Current()));
         } else {
-            std::fprintf(stderr, "usage: quenlow check-sections [DIR] [--world FILE]\n");
-            return 2;
+            in.Unknown();
         }
     }
+    if (in.Failed()) return in.ExitCode();
     if (dir.empty()) dir = engine::Resources::DataDir() / "sections";
     if (world.empty()) {
         // The world.json beside the section folder, else the game's own.
@@ -32,10 +39,8 @@ int RunCheckSections(const std::vector<std::string>& args) {
         std::error_code ec;
         world = std::filesystem::exists(beside, ec) ? beside : engine::Resources::DataDir() / "world.json";
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::fprintf(stderr, "quenlow check-sections: %s is not a folder\n", dir.string().c_str());
-        return 2;
+    if (std::string why = app::FolderProblem(dir); !why.empty()) {
+        return in.Fail(engine::Strings::Printable(dir.string(), 200) + ": " + why);
     }
     game::RegisterBlockKinds();
     auto problems = game::SectionChecker::Check(dir, world);
@@ -49,7 +54,7 @@ int RunCheckSections(const std::vector<std::string>& args) {
     return 0;
 }
 
-app::CommandRegistration reg("check-sections", "[DIR] [--world FILE]  check the section files",
+app::CommandRegistration reg("check-sections", std::string(Arguments) + "  check the section files",
                              &RunCheckSections);
 
 }  // namespace

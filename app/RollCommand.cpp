@@ -2,10 +2,12 @@
 // kinds and section names) without building anything. The same seed gives the same run.
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CommandArguments.h"
 #include "Commands.h"
 #include "content/BlockKinds.h"
 #include "engine/core/Log.h"
@@ -20,26 +22,27 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: quenlow roll --seed N [--tutorial-done] [--data DIR]\n");
-    return 2;
-}
+constexpr const char* Arguments = "--seed N [--tutorial-done] [--data DIR]";
 
 int RunRoll(const std::vector<std::string>& args) {
     std::optional<int> seed;
     bool tutorialDone = false;
     std::filesystem::path dataDir = engine::Resources::DataDir();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seed" && i + 1 < args.size()) {
-            seed = engine::Strings::ParseIntInvariant(args[++i]);
-            if (!seed) return Usage();
-        } else if (args[i] == "--tutorial-done") {
+    app::CommandArguments in("roll", Arguments, args);
+    while (in.Next()) {
+        if (in.Is("--seed")) {
+            seed = in.Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "a whole number");
+        } else if (in.Is("--tutorial-done")) {
             tutorialDone = true;
-        } else if (args[i] == "--data" && i + 1 < args.size()) {
-            dataDir = args[++i];
+        } else if (in.Is("--data")) {
+            if (auto dir = in.Value()) dataDir = *dir;
         } else {
-            return Usage();
+            in.Unknown();
         }
+    }
+    if (in.Failed()) return in.ExitCode();
+    if (std::string why = app::FolderProblem(dataDir); !why.empty()) {
+        return in.Fail("--data " + engine::Strings::Printable(dataDir.string(), 200) + ": " + why);
     }
     if (!seed) {
         seed = engine::RandomGenerator::FromClock().Next();
@@ -51,7 +54,11 @@ int RunRoll(const std::vector<std::string>& args) {
     engine::Object* holder = engine::Object::Create("World");
     auto* container = holder->AddComponent<game::SectionContainer>();
     auto* world = holder->AddComponent<game::World>();
-    if (!game::SectionLibrary::LoadGameData(dataDir, container, *world)) return 1;
+    if (!game::SectionLibrary::LoadGameData(dataDir, container, *world)) {
+        std::fprintf(stderr, "quenlow roll: the game data in %s cannot be used\n",
+                     engine::Strings::Printable(dataDir.string(), 200).c_str());
+        return 1;
+    }
     world->TutorialCompleteSource = [tutorialDone] { return tutorialDone; };
     engine::Random::InitState(*seed);
     world->SetShuffleSeed(*seed);
@@ -73,6 +80,7 @@ int RunRoll(const std::vector<std::string>& args) {
     return 0;
 }
 
-app::CommandRegistration reg("roll", "--seed N  print the run that generation draws", &RunRoll);
+app::CommandRegistration reg("roll", std::string(Arguments) + "  print the run that generation draws",
+                             &RunRoll);
 
 }  // namespace

@@ -9,13 +9,16 @@
 // back from disk. Exits 0 when no error was logged and the saved game reads back.
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CommandArguments.h"
 #include "Commands.h"
+#include "DesktopOptions.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -64,10 +67,7 @@ constexpr int AfterPressFrames = 30;
 constexpr int DeadTooLongFrames = 60 * 30;
 constexpr int StuckTooLongFrames = 60 * 60;
 
-int Usage() {
-    std::fprintf(stderr, "usage: quenlow simulate --seed N --frames F [--tutorial-done]\n");
-    return 2;
-}
+constexpr const char* Arguments = "--seed N --frames F [--tutorial-done]";
 
 // A player who digs straight down: a swipe down while the cell below can be dug or fallen into,
 // otherwise a swipe sideways along the floor until it can go down again. It presses the start
@@ -289,20 +289,21 @@ int RunSimulate(const std::vector<std::string>& args) {
     std::optional<int> seed;
     std::optional<int> frames;
     bool tutorialDone = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seed" && i + 1 < args.size()) {
-            seed = engine::Strings::ParseIntInvariant(args[++i]);
-            if (!seed) return Usage();
-        } else if (args[i] == "--frames" && i + 1 < args.size()) {
-            frames = engine::Strings::ParseIntInvariant(args[++i]);
-            if (!frames || *frames <= 0) return Usage();
-        } else if (args[i] == "--tutorial-done") {
+    app::CommandArguments in("simulate", Arguments, args);
+    while (in.Next()) {
+        if (in.Is("--seed")) {
+            seed = in.Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "a whole number");
+        } else if (in.Is("--frames")) {
+            frames = in.Int(1, app::DesktopOptionsParser::MaximumFrames, "a number of frames");
+        } else if (in.Is("--tutorial-done")) {
             tutorialDone = true;
         } else {
-            return Usage();
+            in.Unknown();
         }
     }
-    if (!seed || !frames) return Usage();
+    if (in.Failed()) return in.ExitCode();
+    if (!seed) return in.Fail("--seed N is missing");
+    if (!frames) return in.Fail("--frames F is missing");
 
     const std::filesystem::path userDir = MakeTempDir();
     if (userDir.empty()) {
@@ -372,8 +373,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     return errors == 0 && saveReadable ? 0 : 1;
 }
 
-app::CommandRegistration reg("simulate",
-                             "--seed N --frames F [--tutorial-done]  play headless with a digging bot",
+app::CommandRegistration reg("simulate", std::string(Arguments) + "  play headless with a digging bot",
                              &RunSimulate);
 
 }  // namespace

@@ -156,6 +156,34 @@ TEST_F(DesktopProgramTest, BadCommandLinesExitWithTwoAndSayWhy) {
     EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
 }
 
+// The commands name the argument that is wrong and why, then show their usage.
+TEST_F(DesktopProgramTest, CommandsSayWhichArgumentIsWrongAndWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"simulate", "--seed", "1", "--frames", "0"},
+         "quenlow simulate: --frames takes a number of frames from 1 to 100000000, not '0'"},
+        {{"simulate", "--seed", "one", "--frames", "10"},
+         "quenlow simulate: --seed takes a whole number, not 'one'"},
+        {{"simulate", "--frames", "10"}, "quenlow simulate: --seed N is missing"},
+        {{"simulate", "--seed", "1", "--frames"}, "quenlow simulate: --frames needs a value"},
+        {{"simulate", "--seed", "1", "--frames", "10", "--fast"},
+         "quenlow simulate: unknown option '--fast'"},
+        {{"roll", "--data", "missing"}, "quenlow roll: --data missing: no such folder"},
+        {{"roll", "--seed", "1", "again"}, "quenlow roll: unexpected argument 'again'"},
+        {{"check-sections", "a", "b"}, "quenlow check-sections: checks one folder at a time, not also 'b'"},
+        {{"check-sections", "--world"}, "quenlow check-sections: --world needs a value"},
+        {{"check-sections", "missing"}, "quenlow check-sections: missing: no such folder"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = RunProgram(dir.Path(), c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.says;
+        EXPECT_EQ(o.err.rfind(c.says + "\nusage: quenlow " + c.args[0] + " ", 0), 0u) << o.err;
+    }
+}
+
 TEST_F(DesktopProgramTest, WithoutADisplayItSaysSoAndExitsWithOne) {
     Outcome o = RunProgram(dir.Path(), {"--frames", "1"}, "no-such-display");
     EXPECT_EQ(o.exitCode, 1);
@@ -264,8 +292,6 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
     EXPECT_GE(summary["restarts"], summary["deaths"] - 1) << o.out;
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << o.out;
     EXPECT_GT(summary["depth"], 0) << o.out;
-
-    EXPECT_EQ(RunProgram(dir.Path(), {"simulate", "--frames", "10"}).exitCode, 2);
 }
 
 }  // namespace
