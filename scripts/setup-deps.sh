@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's own packages, and only what is missing.
+# With --fuzz, also clang and its libFuzzer for the fuzz targets (scripts/fuzz.sh); the game itself
+# builds without them.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl
   fonts-dejavu-core fonts-wqy-microhei
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -157,32 +157,31 @@ bool Localization::HasLanguage(std::string_view nameOrCode) const {
     return false;
 }
 
-bool Localization::LoadTerms(const Language& language,
-                             std::map<std::string, std::string, std::less<>>& out) const {
+bool Localization::ParseTerms(std::string_view text, Terms& out) {
+    out.clear();
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    for (const auto& [term, value] : parsed.items()) {
+        if (!value.is_string()) {
+            out.clear();
+            return false;
+        }
+        out.emplace(term, value.get<std::string>());
+    }
+    return true;
+}
+
+bool Localization::LoadTerms(const Language& language, Terms& out) const {
     out.clear();
     auto text = Resources::LoadText(TermFile(language), ".json");
     if (!text) return false;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    bool flat = !parsed.is_discarded() && parsed.is_object();
-    if (flat) {
-        for (const auto& [term, value] : parsed.items()) {
-            if (!value.is_string()) {
-                flat = false;
-                break;
-            }
-            out.emplace(term, value.get<std::string>());
-        }
-    }
-    if (!flat) {
-        out.clear();
-        Log::Error("The terms of " + std::string(language.Name) + " (" + TermFile(language) +
-                   ".json) are damaged: expected one JSON object of texts");
-    }
-    return flat;
+    if (ParseTerms(*text, out)) return true;
+    Log::Error("The terms of " + std::string(language.Name) + " (" + TermFile(language) +
+               ".json) are damaged: expected one JSON object of texts");
+    return false;
 }
 
-void Localization::Switch(const Language& language,
-                          std::map<std::string, std::string, std::less<>>&& newTerms) {
+void Localization::Switch(const Language& language, Terms&& newTerms) {
     terms = std::move(newTerms);
     currentCode = language.Code;
     bool changed = current != language.Name;
@@ -197,7 +196,7 @@ bool Localization::SetCurrentLanguage(std::string_view nameOrCode) {
         Log::Warning("No terms for the language '" + std::string(nameOrCode) + "'");
         return false;
     }
-    std::map<std::string, std::string, std::less<>> loaded;
+    Terms loaded;
     if (LoadTerms(*language, loaded)) {
         Switch(*language, std::move(loaded));
         return true;

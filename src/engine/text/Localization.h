@@ -60,6 +60,9 @@ public:
     bool HasTerm(std::string_view term) const;
     // Fills "{Name}" placeholders; unknown ones stay as they are, values are not scanned again.
     static std::string ApplyParameters(std::string_view text, const Parameters& parameters);
+    using Terms = std::map<std::string, std::string, std::less<>>;
+    // The text of a term file: one JSON object of term -> translation. False (out empty) otherwise.
+    static bool ParseTerms(std::string_view text, Terms& out);
 
     // The languages the locale variables ask for, most wanted first, as names of known languages:
     // the entries of LANGUAGE, then the locale (LC_ALL, else LC_MESSAGES, else LANG). A locale of
@@ -83,14 +86,14 @@ public:
     bool HasSceneLoadedHandler() const { return sceneManager != nullptr; }
 
 private:
-    bool LoadTerms(const Language& language, std::map<std::string, std::string, std::less<>>& out) const;
-    void Switch(const Language& language, std::map<std::string, std::string, std::less<>>&& newTerms);
+    bool LoadTerms(const Language& language, Terms& out) const;
+    void Switch(const Language& language, Terms&& newTerms);
 
     bool initialized = false;
     std::vector<std::string> languages;
     std::string current;
     std::string currentCode;
-    std::map<std::string, std::string, std::less<>> terms;
+    Terms terms;
     Event<const std::string&> languageChanged;
     Event<> localizeRequested;
     SceneManager* sceneManager = nullptr;
