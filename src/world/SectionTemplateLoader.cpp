@@ -1,7 +1,6 @@
 #include "world/SectionTemplateLoader.h"
 #include "engine/core/Files.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -397,16 +396,22 @@ bool SectionTemplateLoader::ParseLegend(const LineJson& doc, const std::string& 
     return !in.Failed();
 }
 
+std::optional<std::string> SectionTemplateLoader::ReadFile(const std::filesystem::path& file,
+                                                           std::vector<SectionProblem>& problems) {
+    engine::FileRead read = engine::ReadRegularFile(file, MaxFileBytes);
+    if (!read) {
+        problems.push_back({file.filename().string(), 0, read.Error});
+        return std::nullopt;
+    }
+    return std::move(read.Text);
+}
+
 std::optional<SectionTemplate> SectionTemplateLoader::Load(const std::filesystem::path& file,
                                                            const SectionLegend& shared,
                                                            std::vector<SectionProblem>& problems) {
-    const std::string name = file.filename().string();
-    const std::optional<std::string> text = engine::ReadFileText(file);
-    if (!text) {
-        problems.push_back({name, 0, "cannot be read"});
-        return std::nullopt;
-    }
-    return Parse(*text, name, shared, problems);
+    const std::optional<std::string> text = ReadFile(file, problems);
+    if (!text) return std::nullopt;
+    return Parse(*text, file.filename().string(), shared, problems);
 }
 
 std::optional<SectionTemplate> SectionTemplateLoader::Parse(std::string_view text,

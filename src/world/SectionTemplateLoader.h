@@ -22,6 +22,7 @@
 // Objects may carry "name" (for references from randomizers), "active", "Coins", "Outleft", "Outright"
 // and "randomize" (a list of {"type": ..., fields}). The shared legend lives in world.json.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +44,12 @@ namespace game {
 
 class SectionTemplateLoader {
 public:
+    // A section file or world.json is a few kilobytes; a file over this is not one.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+    // The text of a section file or of world.json; none, with a problem saying why, when the file is
+    // missing, not a regular file, over MaxFileBytes or cannot be read.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file,
+                                               std::vector<SectionProblem>& problems);
     // Reads one section file; nullopt when it has any problem (each one is appended to problems).
     static std::optional<SectionTemplate> Load(const std::filesystem::path& file, const SectionLegend& shared,
                                                std::vector<SectionProblem>& problems);

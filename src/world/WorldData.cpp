@@ -1,9 +1,6 @@
 #include "world/WorldData.h"
-#include "engine/core/Files.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "world/LineJson.h"
@@ -73,13 +70,9 @@ struct Reader {
 
 std::optional<WorldData> WorldData::Load(const std::filesystem::path& file,
                                          std::vector<SectionProblem>& problems) {
-    const std::string name = file.filename().string();
-    const std::optional<std::string> text = engine::ReadFileText(file);
-    if (!text) {
-        problems.push_back({name, 0, "cannot be read"});
-        return std::nullopt;
-    }
-    return Parse(*text, name, problems);
+    const std::optional<std::string> text = SectionTemplateLoader::ReadFile(file, problems);
+    if (!text) return std::nullopt;
+    return Parse(*text, file.filename().string(), problems);
 }
 
 std::optional<WorldData> WorldData::Parse(std::string_view text, const std::string& fileName,

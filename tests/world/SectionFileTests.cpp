@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include "support/TestPaths.h"
 
 #include <algorithm>
@@ -143,6 +144,37 @@ TEST(SectionFileTest, BrokenFilesAreRefusedWithLineAndReason) {
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const SectionProblem& p) {
         return p.ToString() == "twin-b.json:3: duplicate name 'Twin' (also in twin-a.json)";
     })) << Describe(all);
+}
+
+// A section file or world.json that is not a regular file, or is far too large, is refused at once with
+// the reason, not read until it ends (a FIFO never does).
+TEST(SectionFileTest, WhatIsNotASectionFileIsRefusedWithTheReason) {
+    testsupport::TempDir dir;
+    const fs::path fifo = dir.Path() / "Fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir.Path() / "Folder.json";
+    fs::create_directory(folder);
+    const fs::path huge = dir.Path() / "world.json";
+    std::ofstream(huge) << "{\"notes\": \"" << std::string(game::SectionTemplateLoader::MaxFileBytes, 'x')
+                        << "\"}";
+    const game::SectionLegend legend = SharedLegend();
+    const std::pair<fs::path, std::string> cases[] = {
+        {fifo, fifo.string() + " is a FIFO, not a regular file"},
+        {folder, folder.string() + " is a folder, not a file"},
+        {dir.Path() / "Missing.json",
+         "cannot read " + (dir.Path() / "Missing.json").string() + ": No such file or directory"},
+    };
+    for (const auto& [file, reason] : cases) {
+        std::vector<SectionProblem> problems;
+        EXPECT_FALSE(game::SectionTemplateLoader::Load(file, legend, problems));
+        ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+        EXPECT_EQ(problems[0].ToString(), file.filename().string() + ": " + reason);
+    }
+    std::vector<SectionProblem> problems;
+    EXPECT_FALSE(game::WorldData::Load(fifo, problems));
+    EXPECT_FALSE(game::WorldData::Load(huge, problems));
+    ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+    EXPECT_EQ(problems[1].ToString(), "world.json: " + huge.string() + " is larger than the limit of 1 MiB");
 }
 
 TEST(SectionFileTest, TheGameDataPassesTheChecker) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -123,7 +124,15 @@ TEST_F(ScriptedInputTest, ParseNamesTheBadLineAndWhy) {
     }
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/input.script", &error));
-    EXPECT_EQ(error, "cannot read /nonexistent/input.script");
+    EXPECT_EQ(error, "cannot read /nonexistent/input.script: No such file or directory");
+    EXPECT_FALSE(InputScript::Load("/", &error));
+    EXPECT_EQ(error, "/ is a folder, not a file");
+    // A FIFO would wait for a writer for ever.
+    testsupport::TempDir dir;
+    const std::string fifo = (dir.Path() / "input.script").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(InputScript::Load(fifo, &error));
+    EXPECT_EQ(error, fifo + " is a FIFO, not a regular file");
 }
 
 TEST_F(ScriptedInputTest, PlaysEachActionOnItsFrame) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -265,13 +264,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
-    const std::optional<std::string> text = ReadFileText(file);
-    if (!text) {
-        if (error) *error = "cannot read " + file.string();
+    FileRead read = ReadRegularFile(file, MaxFileBytes);
+    if (!read) {
+        if (error) *error = read.Error;
         return std::nullopt;
     }
     std::string why;
-    auto script = Parse(*text, &why);
+    auto script = Parse(read.Text, &why);
     if (!script && error) *error = file.string() + ": " + why;
     return script;
 }

@@ -10,6 +10,7 @@
 //   45 key space             pressed this frame, released the next; "key space down" / "key space up"
 //   60 action 3              the same for controller action 3 from the keyboard; "action 3 down" / "up"
 
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     static constexpr int MaxSwipeFrames = 3600;
     // The input events a parsed script may make: a swipe makes one a frame.
     static constexpr long long MaxEvents = 1000000;
+    // A script file over this is refused before it is read.
+    static constexpr std::size_t MaxFileBytes = std::size_t{16} << 20;
     static constexpr int DefaultSwipeFrames = 6;
     static constexpr float DefaultSwipeCentimetres = 2.0f;
 
@@ -72,6 +75,7 @@ public:
     // The text form above. On a bad line: none, and error says which line and why (a frame out of
     // range, a coordinate that is not a finite number, more than MaxEvents events).
     static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
+    // A regular file of at most MaxFileBytes; error names the file and says why it was not read.
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error = nullptr);
 
 private:
