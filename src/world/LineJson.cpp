@@ -179,7 +179,7 @@ std::optional<LineJson> LineJson::Parse(std::string_view text, std::string& erro
     // column.
     std::string reason = builder.errorText;
     if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    error = "JSON syntax: " + engine::Strings::Printable(reason);
+    error = "JSON syntax: " + engine::Strings::Printable(reason, 300);
     return std::nullopt;
 }
 

@@ -95,6 +95,12 @@ TEST(LineJsonTest, DuplicateKeysAndDeepNestingAreRefusedAtTheirLine) {
     EXPECT_FALSE(game::WorldData::Parse("{\n\"Templates\": [],\n\"Templates\": []}", "world.json", problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].ToString(), "world.json:3: duplicate key 'Templates'");
+    // A key quoted in a problem shows its control bytes: printed, it neither ends early nor moves the
+    // terminal's cursor.
+    problems.clear();
+    EXPECT_FALSE(game::WorldData::Parse("{\"\\u001b[2J\\u0000\": 1}", "world.json", problems));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].ToString(), "world.json:1: unknown key '\\x1b[2J\\x00'");
 
     // One long key over a long list: each value's line is kept once, not with the whole path to it.
     struct rusage before {};
