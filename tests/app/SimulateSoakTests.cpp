@@ -44,6 +44,7 @@ TEST_P(SimulateSoak, AnHourOfPlayLogsNoErrorAndTheSaveReadsBack) {
     // The bot keeps playing: it digs, dies and starts again rather than standing still for the hour.
     EXPECT_GT(summary["swipes"], 1000) << out;
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << out;
+    std::printf("%s", out.c_str());  // the hour's figures, for ctest -V
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SimulateSoak, ::testing::Values(1, 2, 3));
