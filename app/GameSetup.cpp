@@ -8,7 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Localization.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "platform/Reachability.h"
 #include "player/Digger.h"

@@ -35,7 +35,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Localization.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
 #include "player/Walker.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "player/Characters.h"
 #include "player/Digger.h"
 

@@ -27,7 +27,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "game/Pool.h"
 #include "game/ProjectLayers.h"

@@ -3,7 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Object.h"
-#include "game/CameraTarget.h"
+#include "flow/CameraTarget.h"
 #include "progression/Tutorial.h"
 #include "world/SectionTemplateLoader.h"
 

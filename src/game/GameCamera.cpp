@@ -7,7 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "player/Digger.h"
 
 namespace game {

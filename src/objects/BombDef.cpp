@@ -1,6 +1,6 @@
 #include "objects/BombDef.h"
 
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "player/Digger.h"
 
 namespace game {

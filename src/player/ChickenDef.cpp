@@ -1,6 +1,6 @@
 #include "player/ChickenDef.h"
 
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "objects/Chicken.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "game/SaveGame.h"
 #include "objects/Breakable.h"

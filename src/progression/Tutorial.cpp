@@ -3,7 +3,7 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameTime.h"
 #include "game/SaveGame.h"
 #include "objects/Coin.h"

@@ -1,6 +1,6 @@
 #include "ui/ConfirmResetView.h"
 
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
 #include "player/ItemDef.h"

@@ -3,7 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "objects/BombDef.h"
 #include "player/ItemDef.h"
 

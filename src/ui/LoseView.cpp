@@ -13,7 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"

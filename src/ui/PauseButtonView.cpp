@@ -1,6 +1,6 @@
 #include "ui/PauseButtonView.h"
 
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameTime.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"

@@ -9,7 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "game/GameTime.h"
 #include "ui/Gui.h"

@@ -8,7 +8,7 @@
 #include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "progression/SaveMePacks.h"

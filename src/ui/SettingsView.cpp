@@ -4,7 +4,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/text/Localization.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "ui/ConfirmResetView.h"
 #include "ui/GameCenterDisabledView.h"

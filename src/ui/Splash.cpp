@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
 #include "ui/WheelView.h"

@@ -1,6 +1,6 @@
 #include "ui/ThankYouView.h"
 
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "player/Digger.h"
 #include "world/Coord.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/input/InputSystem.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "game/SaveGame.h"
 #include "support/EngineFixture.h"

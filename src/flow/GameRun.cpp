@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "objects/Chicken.h"
 #include "objects/Enemy.h"

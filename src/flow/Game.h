@@ -22,7 +22,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
 #include "game/GameFades.h"
-#include "game/GameHooks.h"
+#include "flow/GameHooks.h"
 #include "game/Noise.h"
 #include "game/SceneSingleton.h"
 

@@ -1,9 +1,9 @@
-#include "game/CameraTarget.h"
+#include "flow/CameraTarget.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Object.h"
-#include "game/Game.h"
+#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "player/Digger.h"
 

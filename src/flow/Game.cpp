@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "flow/Game.h"
 
 #include "engine/physics/Collider.h"
 
