@@ -9,7 +9,6 @@
 #include "Commands.h"
 #include "DesktopOptions.h"
 #include "content/BlockKinds.h"
-#include "content/CoinCube.h"
 #include "content/Palette.h"
 #include "content/Sounds.h"
 #include "content/looks/CharacterLooks.h"
@@ -51,33 +50,23 @@ constexpr const char* GalleryRows[] = {
 constexpr int GalleryHeight = static_cast<int>(std::size(GalleryRows));
 constexpr int GalleryWidth = 7;
 
+// The kind of a gallery cell: the gallery's own letters, else the letter that stands for the kind in
+// section grids.
 const char* KindOf(char c) {
     switch (c) {
-        case '#':
-            return "SideWall";
-        case 'o':
         case 'G':
         case 'B':
             return "Cube";
-        case 'X':
         case 'L':
         case 'R':
             return "UnbreakableCube";
-        case 'c':
-            return "CrackedCube";
-        case 'p':
-            return "PushCube";
-        case 'g':
-            return "GiftCube";
-        case 'b':
-            return "BarsCube";
-        case '^':
-            return "Spike";
-        case '$':
-            return "CoinCube";
         default:
-            return nullptr;
+            break;
     }
+    for (const game::BlockKind& kind : game::BlockKindTable()) {
+        if (kind.Letter == c) return kind.Name;
+    }
+    return nullptr;
 }
 
 // Breaks the marked block a few frames in, so the screenshot catches its burst in flight.
@@ -102,7 +91,6 @@ void BuildGallery(engine::Scene&) {
     game::DefineProjectLayers();
     game::RegisterSoundEffects();
     game::RegisterBlockKinds();
-    game::RegisterCoinCube();
 
     engine::Object* eye = engine::Object::Create("Main Camera");
     eye->SetTag(engine::Camera::MainCameraTag);

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "content/BlockKinds.h"
-#include "content/CoinCube.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Engine.h"
@@ -33,7 +32,6 @@ struct Stream {
         engine::Log::SetPrinting(false);
         game::DefineProjectLayers();
         game::RegisterBlockKinds();
-        game::RegisterCoinCube();
         engine::Random::InitState(1);
         engine::Object::Create("Pool")->AddComponent<game::Pool>();
         engine::Object* cameraObject = engine::Object::Create("GameCamera");

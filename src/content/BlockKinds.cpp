@@ -1,61 +1,55 @@
 #include "content/BlockKinds.h"
 
-#include "content/looks/BlockLooks.h"
+#include <string>
+
+#include "content/Palette.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
-#include "game/Layer.h"
 #include "objects/BarsCube.h"
 #include "objects/Breakable.h"
 #include "objects/Coin.h"
 #include "objects/CrackedCube.h"
 #include "objects/Spike.h"
 #include "world/ObjectKinds.h"
+#include "world/TileMap.h"
 #include "world/WorldObject.h"
 
 namespace game {
 
 namespace {
 
-// Which grid behaviour a kind carries.
-enum class Behaviour { Plain, Coin, Cracked, Spike, Bars };
+namespace palette = content::palette;
 
-struct BlockRecipe {
-    const char* Name;
-    std::string_view TemplateId;
-    bool Breakable;
-    bool Hermetic;
-    WorldObjectType Type;
-    bool TriggerCollider;  // collected or felt on contact rather than standing in the way
-    int Coins;
-    Behaviour Kind;
-};
+// The grid object T on a block, with the kind's id, type, coins and flags, and its Breakable when the
+// kind has one. Every behaviour starts with it.
+template <typename T>
+T* AddGridObject(engine::Object& block, const BlockKind& kind) {
+    T* wo = block.AddComponent<T>();
+    wo->TemplateId = std::string(kind.TemplateId);
+    wo->Hermetic = kind.Flags.Hermetic;
+    wo->WorldObjectType = kind.Type;
+    wo->Coins = kind.Coins;
+    if (kind.Flags.Breakable) wo->Breakable = block.AddComponent<Breakable>();
+    return wo;
+}
 
 template <typename T>
-engine::Object* BuildBlock(const BlockRecipe& recipe, engine::Object* parent) {
-    engine::Object* o = engine::Object::Create(recipe.Name, parent);
-    o->SetLayer(recipe.Kind == Behaviour::Coin ? Layer::Coin() : Layer::Cube());
-    auto* box = o->AddComponent<engine::BoxCollider2D>();
-    box->IsTrigger = recipe.TriggerCollider;
-    auto* wo = o->AddComponent<T>();
-    wo->TemplateId = std::string(recipe.TemplateId);
-    wo->Hermetic = recipe.Hermetic;
-    wo->WorldObjectType = recipe.Type;
-    wo->Coins = recipe.Coins;
-    if (recipe.Breakable) wo->Breakable = o->AddComponent<game::Breakable>();
-    return o;
+WorldObject* Plain(engine::Object& block, const BlockKind& kind) {
+    return AddGridObject<T>(block, kind);
 }
 
 // The cracked floor shakes, creaks and sheds dust while it gives way.
-engine::Object* BuildCracked(const BlockRecipe& recipe, engine::Object* parent) {
-    engine::Object* o = BuildBlock<CrackedCube>(recipe, parent);
-    auto* cracked = o->GetComponent<CrackedCube>();
-    engine::Object* audio = engine::Object::Create("CrackingAudio", o);
+WorldObject* Cracking(engine::Object& block, const BlockKind& kind) {
+    auto* cracked = AddGridObject<CrackedCube>(block, kind);
+    engine::Object* audio = engine::Object::Create("CrackingAudio", &block);
     cracked->CrackingAudio = audio->AddComponent<engine::AudioSource>();
-    engine::Object* dust = engine::Object::Create("CrackingParticles", o);
+    engine::Object* dust = engine::Object::Create("CrackingParticles", &block);
     auto* particles = dust->AddComponent<engine::ParticleSystem>();
     particles->PlayOnAwake = false;
     particles->Looping = false;
@@ -63,68 +57,190 @@ engine::Object* BuildCracked(const BlockRecipe& recipe, engine::Object* parent) 
     particles->EmissionEnabled = false;
     particles->Bursts = {{0.0f, 12}};
     cracked->CrackingParticles = particles;
-    auto shake = engine::AnimationClip::Builder("Shake")
-                     .Length(0.5f)
-                     // A wobble about the block's centre: the block stays in its cell.
-                     .Curve("", "rotation.z",
-                            engine::AnimationCurve{{0, 0}, {0.1f, 4}, {0.2f, -4}, {0.3f, 3}, {0.4f, -2}, {0.5f, 0}})
-                     .Done();
-    auto* animation = o->AddComponent<engine::LegacyAnimation>();
+    auto shake =
+        engine::AnimationClip::Builder("Shake")
+            .Length(0.5f)
+            // A wobble about the block's centre: the block stays in its cell.
+            .Curve("", "rotation.z",
+                   engine::AnimationCurve{{0, 0}, {0.1f, 4}, {0.2f, -4}, {0.3f, 3}, {0.4f, -2}, {0.5f, 0}})
+            .Done();
+    auto* animation = block.AddComponent<engine::LegacyAnimation>();
     animation->AddClip(shake);
     animation->PlayAutomatically = false;
-    return o;
+    return cracked;
 }
 
 // Bars show a ray of light on each side that has a tile within reach.
-engine::Object* BuildBars(const BlockRecipe& recipe, engine::Object* parent) {
-    engine::Object* o = BuildBlock<BarsCube>(recipe, parent);
-    auto* bars = o->GetComponent<BarsCube>();
+WorldObject* Barred(engine::Object& block, const BlockKind& kind) {
+    auto* bars = AddGridObject<BarsCube>(block, kind);
     const char* names[2] = {"RayLeft", "RayRight"};
     for (int side = 0; side < 2; ++side) {
-        engine::Object* ray = engine::Object::Create(names[side], o);
+        engine::Object* ray = engine::Object::Create(names[side], &block);
         ray->SetLocalPosition({side == 0 ? -0.5f : 0.5f, 0, 0});
         ray->SetActive(false);
         bars->LightRays[side] = ray;
     }
-    return o;
+    return bars;
 }
 
-engine::Object* BuildKind(const BlockRecipe& recipe, engine::Object* parent) {
-    switch (recipe.Kind) {
-        case Behaviour::Coin: return BuildBlock<Coin>(recipe, parent);
-        case Behaviour::Cracked: return BuildCracked(recipe, parent);
-        case Behaviour::Spike: return BuildBlock<Spike>(recipe, parent);
-        case Behaviour::Bars: return BuildBars(recipe, parent);
-        case Behaviour::Plain: break;
+// The coin is collected when the character's body touches it: a 3D trigger box besides the grid's
+// own.
+WorldObject* Collected(engine::Object& block, const BlockKind& kind) {
+    auto* touch = block.AddComponent<engine::BoxCollider>();
+    touch->IsTrigger = true;
+    touch->Size = {0.8f, 0.8f, 1};
+    return AddGridObject<Coin>(block, kind);
+}
+
+// The table, in the order of the world's templates.
+const BlockKind kinds[] = {
+    {
+        .Name = "Cube",
+        .Letter = 'o',
+        .TemplateId = "3f0c6a1d9b2e4f5a8c7d6e5f4a3b2c1d",
+        .Type = WorldObjectType::Floor,
+        .Look = &AddCubeLooks,
+        .BreakStyle = {.Color = palette::Earth},
+        .Flags = {.Breakable = true, .Hermetic = true, .Floor = true},
+    },
+    {
+        .Name = "UnbreakableCube",
+        .Letter = 'X',
+        // The side walls and the unbreakable blocks are the pair that side drawing joins.
+        .TemplateId = TileMap::UnbreakableId,
+        .Look = &AddUnbreakableLooks,
+        .Flags = {.Hermetic = true, .Floor = true},
+    },
+    {
+        .Name = "CrackedCube",
+        .Letter = 'c',
+        .TemplateId = "7a4e2c9f1b3d5e6f8a0b1c2d3e4f5a6b",
+        .Type = WorldObjectType::CrackedFloor,
+        .Behaviour = &Cracking,
+        .Look = &AddCrackedCubeLooks,
+        .BreakStyle = {.Color = palette::Sand},
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = "PushCube",
+        .Letter = 'p',
+        .TemplateId = "c2d4e6f8a0b1c3d5e7f9a1b3c5d7e9f0",
+        .Look = &AddPushCubeLooks,
+        .BreakStyle = {.Color = palette::PushLight},
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = Coin::PoolKey,
+        .Letter = '$',
+        .TemplateId = "5e8b1f3a7c9d2e4f6a8b0c1d3e5f7a9b",
+        .Type = WorldObjectType::Coin,
+        .Coins = 1,
+        .PhysicsLayer = &Layer::Coin,
+        .Behaviour = &Collected,
+        .Look = &AddCoinLooks,
+        .BreakStyle = {palette::Coin, 8, 3.0f, 0.1f, 0.4f, 0.5f},
+        .BreakSound = sounds::Coin,
+        .FlashFrames = 1,
+        .Flags = {.Breakable = true, .Contact = true, .BurstAllRound = true},
+    },
+    {
+        .Name = "GiftCube",
+        .Letter = 'g',
+        .TemplateId = "9d1c3b5a7e9f0a2b4c6d8e0f1a3b5c7d",
+        .Look = &AddGiftCubeLooks,
+        .BreakStyle = {palette::Gift, 16, 4.5f, 0.14f, 0.6f, 1.0f},
+        .BreakSound = sounds::Gift,
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = "Spike",
+        .Letter = '^',
+        .TemplateId = "e4f6a8b0c2d4e6f8a0b2c4d6e8f0a1b3",
+        .Type = WorldObjectType::Spike,
+        .Behaviour = &Plain<Spike>,
+        .Look = &AddSpikeLooks,
+        .BreakStyle = {palette::Spike, 8, 3.5f, 0.1f, 0.4f, 1.5f},
+        .BreakSound = sounds::SpikeBreak,
+        .Flags = {.Breakable = true, .Contact = true},
+    },
+    {
+        .Name = "BarsCube",
+        .Letter = 'b',
+        .TemplateId = "1b3d5f7a9c0e2a4c6e8a0c2e4a6c8e0a",
+        .Behaviour = &Barred,
+        .Look = &AddBarsCubeLooks,
+        .BreakStyle = {.Color = palette::StoneLight},
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = "SideWall",
+        .Letter = '#',
+        .TemplateId = TileMap::SideWallId,
+        .Look = &AddSideWallLooks,
+        .Flags = {.Hermetic = true, .SideWall = true},
+    },
+};
+
+// What a break does to the look: the model hidden and the surfaces flashed, the burst in the kind's
+// colours and its sound.
+void DressBreak(engine::Object& block, const BlockKind& kind, const BlockLook& look) {
+    auto* breakable = block.GetComponent<Breakable>();
+    if (!breakable || !look.Model) return;
+    breakable->DisableOnBreak.emplace_back(look.Model);
+    for (engine::Renderer* r : look.Surfaces)
+        breakable->FlashOnBreak.emplace_back(r);
+    breakable->FlashRamp = WhiteFlashRamp();
+    breakable->FlashFrames = kind.FlashFrames;
+    AddBreakEffects(*breakable, kind.BreakStyle, !kind.Flags.BurstAllRound);
+    if (auto clip = SoundEffect(kind.BreakSound)) {
+        auto* audio = block.AddComponent<engine::AudioSource>();
+        audio->SetClip(std::move(clip));
+        audio->SetOutputGroup(engine::AudioGroup::World);
+        breakable->BreakAudio = audio;
     }
-    return BuildBlock<WorldObject>(recipe, parent);
 }
 
-// The looks come last, so that they can dress what the behaviour made (rays, dust, sounds).
-engine::PrefabRef MakeBlock(const BlockRecipe& recipe) {
-    return engine::MakePrefab(recipe.Name, [recipe](engine::Object* parent) -> engine::Object* {
-        engine::Object* o = BuildKind(recipe, parent);
-        AttachBlockLooks(*o, recipe.Name);
-        return o;
-    });
+engine::Object* BuildBlock(const BlockKind& kind, engine::Object* parent) {
+    engine::Object* o = engine::Object::Create(kind.Name, parent);
+    o->SetLayer(kind.PhysicsLayer());
+    o->AddComponent<engine::BoxCollider2D>()->IsTrigger = kind.Flags.Contact;
+    if (kind.Behaviour) {
+        kind.Behaviour(*o, kind);
+    } else {
+        AddGridObject<WorldObject>(*o, kind);
+    }
+    // The look comes last, so that it can dress what the behaviour made.
+    const BlockLook look = kind.Look ? kind.Look(*o) : BlockLook{};
+    DressBreak(*o, kind, look);
+    return o;
 }
 
 }  // namespace
 
+std::span<const BlockKind> BlockKindTable() {
+    return kinds;
+}
+
+const BlockKind* FindBlockKind(std::string_view name) {
+    for (const BlockKind& kind : kinds) {
+        if (kind.Name == name) return &kind;
+    }
+    return nullptr;
+}
+
+engine::PrefabRef MakeBlock(const BlockKind& kind) {
+    return engine::MakePrefab(kind.Name,
+                              [&kind](engine::Object* parent) { return BuildBlock(kind, parent); });
+}
+
 void RegisterBlockKinds() {
-    static const BlockRecipe recipes[] = {
-        {"Cube", BlockIds::Cube, true, true, WorldObjectType::Floor, false, 0, Behaviour::Plain},
-        {"UnbreakableCube", BlockIds::UnbreakableCube, false, true, WorldObjectType::None, false, 0, Behaviour::Plain},
-        {"SideWall", BlockIds::SideWall, false, true, WorldObjectType::None, false, 0, Behaviour::Plain},
-        {"CrackedCube", BlockIds::CrackedCube, true, true, WorldObjectType::CrackedFloor, false, 0, Behaviour::Cracked},
-        {"PushCube", BlockIds::PushCube, true, true, WorldObjectType::None, false, 0, Behaviour::Plain},
-        {"CoinCube", BlockIds::CoinCube, true, false, WorldObjectType::Coin, true, 1, Behaviour::Coin},
-        {"GiftCube", BlockIds::GiftCube, true, true, WorldObjectType::None, false, 0, Behaviour::Plain},
-        {"Spike", BlockIds::Spike, true, false, WorldObjectType::Spike, true, 0, Behaviour::Spike},
-        {"BarsCube", BlockIds::BarsCube, true, true, WorldObjectType::None, false, 0, Behaviour::Bars},
-    };
-    for (const BlockRecipe& recipe : recipes) {
-        if (!ObjectKinds::Contains(recipe.Name)) ObjectKinds::Register(MakeBlock(recipe));
+    for (const BlockKind& kind : kinds) {
+        if (ObjectKinds::Contains(kind.Name)) continue;
+        ObjectKinds::Register({.Prefab = MakeBlock(kind),
+                               .Letter = kind.Letter,
+                               .Block = true,
+                               .SideWall = kind.Flags.SideWall,
+                               .Floor = kind.Flags.Floor});
     }
 }
 

@@ -1,29 +1,77 @@
 #pragma once
-// The block kinds that section files name: "Cube", "UnbreakableCube", "SideWall", "CrackedCube",
-// "PushCube", "CoinCube", "GiftCube", "Spike" and "BarsCube", built in code with their grid behaviour and colliders.
-// Their looks come with the block looks.
+// The block kinds, one entry each in one table (BlockKinds.cpp): the name that section files and the
+// game use, the letter that stands for it in every section grid, its grid behaviour (its own class),
+// its look, how it breaks and what the world asks of it. Registering the table hands each kind to the
+// world (ObjectKinds): its prefab, its letter and whether it is a side wall or a floor.
+//
+// A new kind is one entry here, one look in looks/BlockLooks and its class in objects/.
 
+#include <span>
 #include <string_view>
 
-#include "world/TileMap.h"
+#include "content/BreakEffects.h"
+#include "content/Sounds.h"
+#include "content/looks/BlockLooks.h"
+#include "engine/scene/Prefab.h"
+#include "game/Layer.h"
+#include "world/WorldObjectType.h"
+
+namespace engine {
+class Object;
+}
 
 namespace game {
 
+class WorldObject;
+struct BlockKind;
+
+struct BlockFlags {
+    // It has a Breakable: blows break it.
+    bool Breakable = false;
+    // Solid: stops walkers, fire, explosions and background features.
+    bool Hermetic = false;
+    // Its box is a trigger: collected or felt on contact rather than standing in the way.
+    bool Contact = false;
+    // The wall that the world puts beside a section's rows.
+    bool SideWall = false;
+    // Ground that the character may be revived on.
+    bool Floor = false;
+    // Its break burst flies all round, whatever the blow's direction.
+    bool BurstAllRound = false;
+};
+
+struct BlockKind {
+    // The prefab's name: what section files, the world's lookups and the pool call the kind.
+    const char* Name = "";
+    // The character that stands for the kind in every section grid; '\0' for none.
+    char Letter = '\0';
+    // What side drawing and the wall and floor tests compare: 32 lowercase hexadecimal digits.
+    std::string_view TemplateId{};
+    // What the missions count when the player breaks it.
+    WorldObjectType Type = WorldObjectType::None;
+    int Coins = 0;
+    int (*PhysicsLayer)() = &Layer::Cube;
+    // Adds the kind's grid object, of its own class, with AddGridObject, and the parts that class
+    // needs. None: a plain WorldObject.
+    WorldObject* (*Behaviour)(engine::Object& block, const BlockKind& kind) = nullptr;
+    // Draws it; called once the behaviour is in place, so that it may dress the parts the behaviour
+    // made (rays, dust, sounds).
+    BlockLook (*Look)(engine::Object& block) = nullptr;
+    // The colours and the throw of its break burst.
+    BreakEffectStyle BreakStyle{};
+    const char* BreakSound = sounds::BlockBreak;
+    int FlashFrames = 2;
+    BlockFlags Flags{};
+};
+
+// Every block kind, in the order of the world's templates.
+std::span<const BlockKind> BlockKindTable();
+const BlockKind* FindBlockKind(std::string_view name);
+
+// A prefab that builds a block of the kind: its collider, its behaviour, its look and its break.
+engine::PrefabRef MakeBlock(const BlockKind& kind);
+
 // Registers every block kind with ObjectKinds; calling it again changes nothing.
 void RegisterBlockKinds();
-
-// The template ids of the kinds (what side drawing and the wall and floor tests compare).
-namespace BlockIds {
-inline constexpr std::string_view Cube = "3f0c6a1d9b2e4f5a8c7d6e5f4a3b2c1d";
-// The side walls and the unbreakable blocks are the pair that side drawing joins.
-inline constexpr std::string_view UnbreakableCube = TileMap::UnbreakableId;
-inline constexpr std::string_view SideWall = TileMap::SideWallId;
-inline constexpr std::string_view CrackedCube = "7a4e2c9f1b3d5e6f8a0b1c2d3e4f5a6b";
-inline constexpr std::string_view PushCube = "c2d4e6f8a0b1c3d5e7f9a1b3c5d7e9f0";
-inline constexpr std::string_view CoinCube = "5e8b1f3a7c9d2e4f6a8b0c1d3e5f7a9b";
-inline constexpr std::string_view GiftCube = "9d1c3b5a7e9f0a2b4c6d8e0f1a3b5c7d";
-inline constexpr std::string_view Spike = "e4f6a8b0c2d4e6f8a0b2c4d6e8f0a1b3";
-inline constexpr std::string_view BarsCube = "1b3d5f7a9c0e2a4c6e8a0c2e4a6c8e0a";
-}  // namespace BlockIds
 
 }  // namespace game

@@ -5,7 +5,6 @@
 
 #include "content/BlockKinds.h"
 #include "content/CharacterScenes.h"
-#include "content/CoinCube.h"
 #include "content/Palette.h"
 #include "content/SectionTriggers.h"
 #include "content/Sounds.h"
@@ -273,8 +272,6 @@ void RegisterGameScene() {
     DefineProjectLayers();
     RegisterSoundEffects();
     RegisterBlockKinds();
-    // Before any section file is read, so that the sections' coins are the real ones.
-    RegisterCoinCube();
     RegisterSectionTriggers();
     RegisterCharacterScenes();
     engine::Engine::Current().Scenes().Register(GameSceneName, BuildGameScene);

@@ -1,32 +1,64 @@
 #include "world/ObjectKinds.h"
 
-#include <map>
+#include <algorithm>
 
 namespace game {
 
 namespace {
-std::map<std::string, engine::PrefabRef, std::less<>>& Registry() {
-    static std::map<std::string, engine::PrefabRef, std::less<>> registry;
+// In the order of registration, which is the order of the world's template lists.
+std::vector<ObjectKind>& Registry() {
+    static std::vector<ObjectKind> registry;
     return registry;
+}
+
+ObjectKind* Lookup(std::string_view name) {
+    for (ObjectKind& kind : Registry()) {
+        if (kind.Prefab->Name() == name) return &kind;
+    }
+    return nullptr;
 }
 }  // namespace
 
-void ObjectKinds::Register(engine::PrefabRef prefab) {
-    if (!prefab) return;
-    Registry()[prefab->Name()] = std::move(prefab);
+void ObjectKinds::Register(ObjectKind kind) {
+    if (!kind.Prefab) return;
+    if (ObjectKind* known = Lookup(kind.Prefab->Name())) {
+        *known = std::move(kind);
+    } else {
+        Registry().push_back(std::move(kind));
+    }
 }
 
 engine::PrefabRef ObjectKinds::Find(std::string_view name) {
-    auto& r = Registry();
-    auto it = r.find(name);
-    return it == r.end() ? nullptr : it->second;
+    const ObjectKind* kind = Lookup(name);
+    return kind ? kind->Prefab : nullptr;
 }
 
 std::vector<std::string> ObjectKinds::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, prefab] : Registry())
-        out.push_back(name);
+    for (const ObjectKind& kind : Registry())
+        out.push_back(kind.Prefab->Name());
+    std::sort(out.begin(), out.end());
     return out;
+}
+
+std::vector<engine::PrefabRef> ObjectKinds::With(bool ObjectKind::*flag) {
+    std::vector<engine::PrefabRef> out;
+    for (const ObjectKind& kind : Registry()) {
+        if (kind.*flag) out.push_back(kind.Prefab);
+    }
+    return out;
+}
+
+SectionLegend ObjectKinds::Legend() {
+    SectionLegend legend;
+    legend[EmptyLetter].Empty = true;
+    for (const ObjectKind& kind : Registry()) {
+        if (kind.Letter == '\0') continue;
+        SectionLegendEntry& entry = legend[kind.Letter];
+        entry.Prototype.Kind = kind.Prefab->Name();
+        entry.Prototype.Prefab = kind.Prefab;
+    }
+    return legend;
 }
 
 void ObjectKinds::Clear() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "world/EnemyTag.h"
+#include "world/ObjectKinds.h"
 #include "world/SectionLibrary.h"
 #include "world/WorldData.h"
 
@@ -77,7 +78,7 @@ std::vector<SectionProblem> SectionChecker::Check(const std::filesystem::path& s
     std::vector<SectionProblem> problems;
     auto data = WorldData::Load(worldFile, problems);
     if (!data) return problems;
-    SectionLibrary library = SectionLibrary::Load(sectionsDir, data->Legend);
+    SectionLibrary library = SectionLibrary::Load(sectionsDir, ObjectKinds::Legend());
     problems.insert(problems.end(), library.Problems().begin(), library.Problems().end());
     if (library.FilesRead() == 0)
         problems.push_back({sectionsDir.filename().string(), 0, "no section files"});
@@ -93,13 +94,6 @@ std::vector<SectionProblem> SectionChecker::CheckSet(const SectionLibrary& libra
         problems.push_back({file, line, std::move(reason)});
     };
 
-    for (const char* kind : {"Cube", "UnbreakableCube", "CrackedCube", "PushCube", "CoinCube", "GiftCube"}) {
-        if (std::find(data.Templates.begin(), data.Templates.end(), kind) == data.Templates.end()) {
-            fail(world, data.TemplatesLine, std::string("'Templates' needs ") + kind);
-        }
-    }
-    if (data.BorderTemplates.empty())
-        fail(world, data.BorderTemplatesLine, "'BorderTemplates' names no side wall");
     if (data.LevelDefs.empty()) {
         fail(world, data.LevelDefsLine, "there are no level definitions");
         return problems;
@@ -190,17 +184,6 @@ std::vector<SectionProblem> SectionChecker::CheckSet(const SectionLibrary& libra
         }
     }
 
-    for (const auto& e : library.Sections()) {
-        const SectionTemplate& t = *e.Template;
-        if (t.HasFill) {
-            for (const char* kind : {"Cube", "UnbreakableCube", "CrackedCube", "PushCube"}) {
-                if (std::find(data.Templates.begin(), data.Templates.end(), kind) == data.Templates.end()) {
-                    fail(t.File, t.NameLine,
-                         std::string("the row fill needs ") + kind + " in world.json's 'Templates'");
-                }
-            }
-        }
-    }
     return problems;
 }
 

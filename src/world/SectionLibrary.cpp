@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "world/ObjectKinds.h"
 #include "world/SectionChecker.h"
 #include "world/SectionContainer.h"
 #include "world/SectionTemplateLoader.h"
@@ -87,7 +88,7 @@ bool SectionLibrary::LoadGameData(const std::filesystem::path& dataDir, SectionC
     for (const auto& p : problems)
         engine::Log::Error("Bad world data: " + p.ToString());
     if (!data) return false;
-    SectionLibrary library = Load(dataDir / "sections", data->Legend);
+    SectionLibrary library = Load(dataDir / "sections", ObjectKinds::Legend());
     for (const auto& p : library.Problems())
         engine::Log::Error("Skipped a bad section file: " + p.ToString());
     for (const auto& p : SectionChecker::CheckSet(library, *data))

@@ -36,8 +36,8 @@ public:
     // Catalogue entries of one list, in file order.
     std::vector<SectionInfoRef> Catalogue(SectionListKind list) const;
 
-    // The catalogues into the container and the world; the world's templates, definitions and
-    // loading sections from data.
+    // The catalogues into the container and the world; the world's definitions and loading sections
+    // from data, its templates from the registered kinds.
     void Install(const WorldData& data, SectionContainer* container, World& world) const;
 
     // The game's way in: reads world.json and sections/ of a data folder, logs every problem as an

@@ -1,15 +1,17 @@
 #include "world/SectionTemplateLoader.h"
-#include "engine/core/Files.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include "engine/core/Files.h"
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Object.h"
 #include "world/ActiveOnlyOnUnbreakable.h"
 #include "world/CubeRandomizeActive.h"
 #include "world/CubeRandomizeAlt.h"
+#include "world/LineJsonReader.h"
 #include "world/ObjectKinds.h"
 #include "world/RandomizeArrowPattern.h"
 #include "world/RandomizeArrowStart.h"
@@ -70,86 +72,7 @@ std::string CellText(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-// Reads values at JSON pointers and notes what is wrong with them.
-class Reader {
-public:
-    Reader(const LineJson& d, const std::string& f, std::vector<SectionProblem>& p)
-        : doc(d), file(f), problems(p), start(p.size()) {}
-
-    void Fail(const std::string& pointer, std::string reason) {
-        problems.push_back({file, doc.LineOf(pointer), std::move(reason)});
-    }
-    bool Failed() const { return problems.size() > start; }
-    int Line(const std::string& pointer) const { return doc.LineOf(pointer); }
-
-    bool Int(const json& v, const std::string& p, const char* what, int& out, int min) {
-        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 1000000) {
-            Fail(p, std::string("'") + what + "' must be a whole number of at least " + std::to_string(min));
-            return false;
-        }
-        out = v.get<int>();
-        return true;
-    }
-    bool Number(const json& v, const std::string& p, const char* what, float& out, float min, float max) {
-        if (!v.is_number() || v.get<double>() < min || v.get<double>() > max) {
-            Fail(p, std::string("'") + what + "' must be a number from " + FormatRange(min, max));
-            return false;
-        }
-        out = v.get<float>();
-        return true;
-    }
-    bool Bool(const json& v, const std::string& p, const char* what, bool& out) {
-        if (!v.is_boolean()) {
-            Fail(p, std::string("'") + what + "' must be true or false");
-            return false;
-        }
-        out = v.get<bool>();
-        return true;
-    }
-    bool String(const json& v, const std::string& p, const char* what, std::string& out) {
-        if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-            Fail(p, std::string("'") + what + "' must be a text");
-            return false;
-        }
-        out = v.get<std::string>();
-        return true;
-    }
-    // [x, y]
-    bool Cell(const json& v, const std::string& p, const char* what, Coord& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) {
-            Fail(p, std::string("'") + what + "' must be a cell [column, row]");
-            return false;
-        }
-        out = {v[0].get<int>(), v[1].get<int>()};
-        return true;
-    }
-    bool Object(const json& v, const std::string& p, const char* what) {
-        if (!v.is_object()) {
-            Fail(p, std::string("'") + what + "' must be an object");
-            return false;
-        }
-        return true;
-    }
-    bool Array(const json& v, const std::string& p, const char* what) {
-        if (!v.is_array()) {
-            Fail(p, std::string("'") + what + "' must be a list");
-            return false;
-        }
-        return true;
-    }
-
-    const LineJson& doc;
-    const std::string& file;
-
-private:
-    static std::string FormatRange(float min, float max) {
-        std::ostringstream s;
-        s << min << " to " << max;
-        return s.str();
-    }
-    std::vector<SectionProblem>& problems;
-    size_t start;
-};
+using Reader = LineJsonReader;
 
 bool ReadRandomizer(Reader& in, const json& v, const std::string& p, RandomizerSettings& out) {
     if (!in.Object(v, p, "randomize entry")) return false;
@@ -348,18 +271,11 @@ std::string GridSize(const SectionTemplate& t) {
     return std::to_string(t.Columns) + " x " + std::to_string(t.Rows) + " grid";
 }
 
-const std::set<std::string, std::less<>> topKeys{"name",    "list",     "width",     "weight", "tags",
-                                                 "flags",   "fill",     "legend",    "grid",   "objects",
-                                                 "markers", "triggers", "randomize", "notes"};
-
-}  // namespace
-
-bool SectionTemplateLoader::ParseLegend(const LineJson& doc, const std::string& pointer,
-                                        const std::string& fileName, SectionLegend& legend,
-                                        std::vector<SectionProblem>& problems) {
-    Reader in(doc, fileName, problems);
-    const json& v = doc.Value().at(json::json_pointer(pointer));
-    if (!in.Object(v, pointer, "legend")) return false;
+// A legend object at pointer: each character stands for nothing ("") or for a kind, by its name or
+// with settings.
+void ReadLegend(Reader& in, const std::string& pointer, SectionLegend& legend) {
+    const json& v = in.Root().at(json::json_pointer(pointer));
+    if (!in.Object(v, pointer, "legend")) return;
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string kp = LineJson::Child(pointer, it.key());
         if (it.key().size() != 1) {
@@ -390,11 +306,386 @@ bool SectionTemplateLoader::ParseLegend(const LineJson& doc, const std::string& 
             in.Fail(kp, "legend entry '" + it.key() + "' must be a kind name (\"\" for empty) or an object");
             continue;
         }
-        entry.Prototype.Line = doc.LineOf(kp);
+        entry.Prototype.Line = in.Line(kp);
         legend[it.key()[0]] = std::move(entry);
     }
-    return !in.Failed();
 }
+
+// Reads a section file one top-level key at a time. The grid comes first of what is checked against
+// its size: the objects of its characters, the added objects, the markers, the triggers and the cells
+// that randomizers name.
+class SectionFileReader {
+public:
+    SectionFileReader(Reader& r, const SectionLegend& s) : in(r), root(r.Root()), shared(s) {}
+
+    SectionTemplate Read() {
+        t.File = in.File();
+        in.KnownKeys(root, "",
+                     {"name", "list", "width", "weight", "tags", "flags", "fill", "legend", "grid", "objects",
+                      "markers", "triggers", "randomize", "notes"});
+        Name();
+        List();
+        Width();
+        Weight();
+        Tags();
+        Flags();
+        Fill();
+        Grid();
+        Legend();
+        GridObjects();
+        Objects();
+        Markers();
+        Triggers();
+        Randomize();
+        References();
+        return std::move(t);
+    }
+
+private:
+    // The value of a top-level key; none when the file does not give it.
+    const json* Get(const char* key) const {
+        auto it = root.find(key);
+        return it == root.end() ? nullptr : &*it;
+    }
+
+    // The catalogue entry: the name, the list, the width, the weight and the tags.
+    void Name() {
+        t.NameLine = in.Line("/name");
+        t.ListLine = in.Line("/list");
+        t.WidthLine = in.Line("/width");
+        if (const json* v = Get("name"); !v) {
+            in.Fail("", "the section needs a 'name'");
+        } else if (in.String(*v, "/name", "name", t.Name) && !IsSafeSectionName(t.Name)) {
+            in.Fail("/name", "a section name is letters, digits, '_' and '-', not '" + t.Name + "'");
+        }
+    }
+
+    void List() {
+        const json* v = Get("list");
+        if (!v) {
+            in.Fail("", "the section needs a 'list' (Sections, Connections or Loading)");
+            return;
+        }
+        std::string list;
+        if (!in.String(*v, "/list", "list", list)) return;
+        if (list == "Sections") {
+            t.List = SectionListKind::Sections;
+        } else if (list == "Connections") {
+            t.List = SectionListKind::Connections;
+        } else if (list == "Loading") {
+            t.List = SectionListKind::Loading;
+        } else {
+            in.Fail("/list", "unknown list '" + list + "' (Sections, Connections or Loading)");
+        }
+    }
+
+    void Width() {
+        if (const json* v = Get("width")) {
+            widthOk = in.Int(*v, "/width", "width", t.Width, 1);
+        } else {
+            in.Fail("", "the section needs a 'width'");
+        }
+    }
+
+    void Weight() {
+        if (const json* v = Get("weight")) in.Number(*v, "/weight", "weight", t.Weight, 0, 1000);
+    }
+
+    void Tags() {
+        const json* v = Get("tags");
+        if (!v || !in.Array(*v, "/tags", "tags")) return;
+        for (size_t i = 0; i < v->size(); ++i) {
+            std::string tag;
+            if (in.String((*v)[i], LineJson::Child("/tags", i), "tags", tag)) t.Tags.push_back(tag);
+        }
+    }
+
+    // Switches in an object under key, each of them one of switches. False when the file has no such
+    // object.
+    bool Switches(const char* key, const char* what,
+                  const std::map<std::string, bool*, std::less<>>& switches) {
+        const json* v = Get(key);
+        const std::string p = LineJson::Child("", key);
+        if (!v || !in.Object(*v, p, key)) return false;
+        for (auto f = v->begin(); f != v->end(); ++f) {
+            const std::string fp = LineJson::Child(p, f.key());
+            auto known = switches.find(f.key());
+            if (known == switches.end()) {
+                in.Fail(fp, std::string("unknown ") + what + " '" + f.key() + "'");
+            } else {
+                in.Bool(f.value(), fp, f.key().c_str(), *known->second);
+            }
+        }
+        return true;
+    }
+
+    // The TileMap flags.
+    void Flags() {
+        Switches("flags", "flag",
+                 {{"Flippable", &t.Flippable},
+                  {"IsTutorial", &t.IsTutorial},
+                  {"IsLoadingSection", &t.IsLoadingSection},
+                  {"IsTransition", &t.IsTransition},
+                  {"DisableCoins", &t.DisableCoins},
+                  {"IsEnd", &t.IsEnd}});
+    }
+
+    // The row fill.
+    void Fill() {
+        bool fillLast = false;
+        t.HasFill = Switches("fill", "fill setting",
+                             {{"RandomizeFirst", &t.RandomizeFirst},
+                              {"RandomizeMid", &t.RandomizeMid},
+                              {"RandomizeLast", &t.RandomizeLast},
+                              {"FillLast", &fillLast}});
+    }
+
+    // The rows of legend characters, top row first: they give the section its size.
+    void Grid() {
+        const json* v = Get("grid");
+        if (!v) {
+            in.Fail("", "the section needs a 'grid'");
+        } else if (in.Array(*v, "/grid", "grid")) {
+            if (v->empty()) in.Fail("/grid", "the grid has no rows");
+            gridOk = !v->empty();
+            for (size_t y = 0; y < v->size(); ++y) {
+                const std::string rp = LineJson::Child("/grid", y);
+                const json& row = (*v)[y];
+                if (!row.is_string() || row.get_ref<const std::string&>().empty()) {
+                    in.Fail(rp, "a grid row is a text of legend characters");
+                    gridOk = false;
+                    rows.emplace_back();
+                    continue;
+                }
+                rows.push_back(row.get<std::string>());
+                if (rows.front().size() != rows.back().size()) {
+                    in.Fail(rp, "ragged grid: row " + std::to_string(y) + " has " +
+                                    std::to_string(rows.back().size()) + " columns, the first row " +
+                                    std::to_string(rows.front().size()));
+                    gridOk = false;
+                }
+            }
+            if (gridOk) {
+                t.Rows = static_cast<int>(rows.size());
+                t.Columns = static_cast<int>(rows.front().size());
+            }
+        }
+        if (gridOk && widthOk && t.Width != t.Columns) {
+            in.Fail("/width", "width " + std::to_string(t.Width) + " does not equal the grid's " +
+                                  std::to_string(t.Columns) + " columns");
+        }
+    }
+
+    // The shared legend with the file's own characters added or put in their place.
+    void Legend() {
+        legend = shared;
+        if (!Get("legend")) return;
+        SectionLegend own;
+        ReadLegend(in, "/legend", own);
+        for (auto& [c, entry] : own)
+            legend[c] = std::move(entry);
+    }
+
+    // An object for every character of the grid that stands for one.
+    void GridObjects() {
+        if (!gridOk) return;
+        for (int y = 0; y < t.Rows; ++y) {
+            const std::string rp = LineJson::Child("/grid", static_cast<size_t>(y));
+            for (int x = 0; x < t.Columns; ++x) {
+                const char c = rows[y][x];
+                auto entry = legend.find(c);
+                if (entry == legend.end()) {
+                    in.Fail(rp, std::string("unknown legend character '") + c + "' in row " +
+                                    std::to_string(y) + ", column " + std::to_string(x));
+                    continue;
+                }
+                if (entry->second.Empty) continue;
+                SectionObjectEntry item = entry->second.Prototype;
+                item.X = x;
+                item.Y = y;
+                item.Line = in.Line(rp);
+                t.Objects.push_back(std::move(item));
+            }
+        }
+        gridObjects = t.Objects.size();
+    }
+
+    // Objects added in a cell, and settings for the grid's objects ("at").
+    void Objects() {
+        const json* list = Get("objects");
+        if (!list || !in.Array(*list, "/objects", "objects")) return;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string op = LineJson::Child("/objects", i);
+            const json& v = (*list)[i];
+            if (!in.Object(v, op, "object")) continue;
+            if (v.contains("at")) {
+                SetUpGridObject(v, op);
+            } else {
+                AddObject(v, op);
+            }
+        }
+    }
+
+    void SetUpGridObject(const json& v, const std::string& op) {
+        if (v.contains("cell")) {
+            in.Fail(op, "an object has either 'at' (the grid's object) or 'cell' (a new one)");
+            return;
+        }
+        const std::string ap = LineJson::Child(op, "at");
+        Coord cell;
+        if (!in.Cell(v["at"], ap, "at", cell)) return;
+        SectionObjectEntry* target = nullptr;
+        for (size_t k = gridObjects; k-- > 0;) {
+            if (t.Objects[k].X == cell.x && t.Objects[k].Y == cell.y) {
+                target = &t.Objects[k];
+                break;
+            }
+        }
+        if (!target) {
+            in.Fail(ap, "the grid has no object at " + CellText(cell.x, cell.y));
+            return;
+        }
+        target->Line = in.Line(op);
+        ReadObjectSettings(in, v, op, SettingsContext::At, *target);
+    }
+
+    void AddObject(const json& v, const std::string& op) {
+        SectionObjectEntry item;
+        item.Line = in.Line(op);
+        if (!v.contains("kind") || !v.contains("cell")) {
+            in.Fail(op, "an added object needs a 'kind' and a 'cell' (or 'at' to set up the grid's object)");
+            return;
+        }
+        if (!ReadObjectSettings(in, v, op, SettingsContext::Add, item)) return;
+        const std::string cp = LineJson::Child(op, "cell");
+        Coord cell;
+        if (!in.Cell(v["cell"], cp, "cell", cell) || !InGrid(cell, cp)) return;
+        item.X = cell.x;
+        item.Y = cell.y;
+        t.Objects.push_back(std::move(item));
+    }
+
+    // Where the character starts and the dragon waits (it may wait beside the grid).
+    void Markers() {
+        const json* v = Get("markers");
+        if (!v || !in.Object(*v, "/markers", "markers")) return;
+        for (auto m = v->begin(); m != v->end(); ++m) {
+            const std::string mp = LineJson::Child("/markers", m.key());
+            Coord cell;
+            if (m.key() != "start" && m.key() != "dragon") {
+                in.Fail(mp, "unknown marker '" + m.key() + "' (start or dragon)");
+            } else if (in.Cell(m.value(), mp, m.key().c_str(), cell)) {
+                if (m.key() == "start") {
+                    InGrid(cell, mp);
+                    t.Start = cell;
+                } else {
+                    t.Dragon = cell;
+                }
+            }
+        }
+    }
+
+    // Named areas of cells that later systems give a behaviour.
+    void Triggers() {
+        const json* list = Get("triggers");
+        if (!list || !in.Array(*list, "/triggers", "triggers")) return;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string tp = LineJson::Child("/triggers", i);
+            const json& v = (*list)[i];
+            if (!in.Object(v, tp, "trigger")) continue;
+            SectionTriggerArea trigger;
+            trigger.Line = in.Line(tp);
+            bool ok = in.KnownKeys(v, tp, {"name", "from", "to"});
+            if (!v.contains("name") || !v.contains("from") || !v.contains("to")) {
+                in.Fail(tp, "a trigger needs a 'name', 'from' and 'to'");
+                continue;
+            }
+            Coord from, to;
+            ok &= in.String(v["name"], LineJson::Child(tp, "name"), "name", trigger.Name);
+            ok &= in.Cell(v["from"], LineJson::Child(tp, "from"), "from", from);
+            ok &= in.Cell(v["to"], LineJson::Child(tp, "to"), "to", to);
+            if (!ok) continue;
+            ok &= InGrid(from, LineJson::Child(tp, "from"));
+            ok &= InGrid(to, LineJson::Child(tp, "to"));
+            if (!ok) continue;
+            trigger.X0 = std::min(from.x, to.x);
+            trigger.X1 = std::max(from.x, to.x);
+            trigger.Y0 = std::min(from.y, to.y);
+            trigger.Y1 = std::max(from.y, to.y);
+            t.Triggers.push_back(std::move(trigger));
+        }
+    }
+
+    // Randomizers on the section itself.
+    void Randomize() {
+        if (const json* v = Get("randomize")) ReadRandomizers(in, *v, "/randomize", t.Randomizers);
+    }
+
+    // The names of objects and triggers, and the references of randomizers to objects and cells.
+    void References() {
+        std::map<std::string, int, std::less<>> names;
+        for (size_t i = 0; i < t.Objects.size(); ++i) {
+            const auto& o = t.Objects[i];
+            if (o.Id.empty()) continue;
+            if (!names.emplace(o.Id, static_cast<int>(i)).second)
+                in.FailAtLine(o.Line, "duplicate name '" + o.Id + "'");
+        }
+        std::set<std::string, std::less<>> triggerNames;
+        for (const auto& trigger : t.Triggers) {
+            if (names.count(trigger.Name) || !triggerNames.insert(trigger.Name).second) {
+                in.FailAtLine(trigger.Line, "duplicate name '" + trigger.Name + "'");
+            }
+        }
+        auto resolve = [&](RandomizerSettings& r) {
+            auto find = [&](const std::string& name) {
+                auto it = names.find(name);
+                if (it == names.end()) {
+                    in.FailAtLine(r.Line, "unknown reference '" + name + "'");
+                    return -1;
+                }
+                return it->second;
+            };
+            if (!r.AlternativeName.empty()) r.Alternative = find(r.AlternativeName);
+            r.DisableOnDoublePattern.clear();
+            for (const auto& name : r.DisableNames)
+                r.DisableOnDoublePattern.push_back(find(name));
+            if (!gridOk) return;
+            for (const auto* cells : {&r.Positions, &r.PossibleCoords}) {
+                for (const Coord& c : *cells) {
+                    if (!Inside(t, c.x, c.y)) in.FailAtLine(r.Line, OutsideText(c));
+                }
+            }
+        };
+        for (auto& o : t.Objects) {
+            for (auto& r : o.Randomizers)
+                resolve(r);
+        }
+        for (auto& r : t.Randomizers)
+            resolve(r);
+    }
+
+    std::string OutsideText(const Coord& c) const {
+        return "cell " + CellText(c.x, c.y) + " is outside the " + GridSize(t);
+    }
+    // False, with the problem at p, when the grid is known and the cell lies outside it.
+    bool InGrid(const Coord& c, const std::string& p) {
+        if (!gridOk || Inside(t, c.x, c.y)) return true;
+        in.Fail(p, OutsideText(c));
+        return false;
+    }
+
+    Reader& in;
+    const json& root;
+    const SectionLegend& shared;
+    SectionTemplate t;
+    bool widthOk = false;
+    bool gridOk = false;
+    std::vector<std::string> rows;
+    SectionLegend legend;
+    size_t gridObjects = 0;
+};
+
+}  // namespace
 
 std::optional<std::string> SectionTemplateLoader::ReadFile(const std::filesystem::path& file,
                                                            std::vector<SectionProblem>& problems) {
@@ -418,321 +709,14 @@ std::optional<SectionTemplate> SectionTemplateLoader::Parse(std::string_view tex
                                                             const std::string& fileName,
                                                             const SectionLegend& shared,
                                                             std::vector<SectionProblem>& problems) {
-    std::string error;
-    int errorLine = 0;
-    auto parsed = LineJson::Parse(text, error, errorLine);
-    if (!parsed) {
-        problems.push_back({fileName, errorLine, error});
-        return std::nullopt;
-    }
-    const LineJson& doc = *parsed;
-    Reader in(doc, fileName, problems);
-    const json& root = doc.Value();
-    if (!root.is_object()) {
+    const std::optional<LineJson> doc = LineJsonReader::Parse(text, fileName, problems);
+    if (!doc) return std::nullopt;
+    Reader in(*doc, fileName, problems);
+    if (!in.Root().is_object()) {
         in.Fail("", "a section file holds one object");
         return std::nullopt;
     }
-    SectionTemplate t;
-    t.File = fileName;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (!topKeys.count(it.key())) in.Fail("/" + it.key(), "unknown key '" + it.key() + "'");
-    }
-
-    // Catalogue entry.
-    if (auto it = root.find("name"); it == root.end()) {
-        in.Fail("", "the section needs a 'name'");
-    } else if (in.String(*it, "/name", "name", t.Name) && !IsSafeSectionName(t.Name)) {
-        in.Fail("/name", "a section name is letters, digits, '_' and '-', not '" + t.Name + "'");
-    }
-    t.NameLine = in.Line("/name");
-    t.ListLine = in.Line("/list");
-    t.WidthLine = in.Line("/width");
-    if (auto it = root.find("list"); it == root.end()) {
-        in.Fail("", "the section needs a 'list' (Sections, Connections or Loading)");
-    } else {
-        std::string list;
-        if (in.String(*it, "/list", "list", list)) {
-            if (list == "Sections") {
-                t.List = SectionListKind::Sections;
-            } else if (list == "Connections") {
-                t.List = SectionListKind::Connections;
-            } else if (list == "Loading") {
-                t.List = SectionListKind::Loading;
-            } else {
-                in.Fail("/list", "unknown list '" + list + "' (Sections, Connections or Loading)");
-            }
-        }
-    }
-    bool widthOk = false;
-    if (auto it = root.find("width"); it == root.end()) {
-        in.Fail("", "the section needs a 'width'");
-    } else {
-        widthOk = in.Int(*it, "/width", "width", t.Width, 1);
-    }
-    if (auto it = root.find("weight"); it != root.end())
-        in.Number(*it, "/weight", "weight", t.Weight, 0, 1000);
-    if (auto it = root.find("tags"); it != root.end() && in.Array(*it, "/tags", "tags")) {
-        for (size_t i = 0; i < it->size(); ++i) {
-            std::string tag;
-            if (in.String((*it)[i], LineJson::Child("/tags", i), "tags", tag)) t.Tags.push_back(tag);
-        }
-    }
-
-    // Flags and the row fill.
-    if (auto it = root.find("flags"); it != root.end() && in.Object(*it, "/flags", "flags")) {
-        const std::map<std::string, bool*, std::less<>> flags{{"Flippable", &t.Flippable},
-                                                              {"IsTutorial", &t.IsTutorial},
-                                                              {"IsLoadingSection", &t.IsLoadingSection},
-                                                              {"IsTransition", &t.IsTransition},
-                                                              {"DisableCoins", &t.DisableCoins},
-                                                              {"IsEnd", &t.IsEnd}};
-        for (auto f = it->begin(); f != it->end(); ++f) {
-            const std::string fp = LineJson::Child("/flags", f.key());
-            auto known = flags.find(f.key());
-            if (known == flags.end()) {
-                in.Fail(fp, "unknown flag '" + f.key() + "'");
-            } else {
-                in.Bool(f.value(), fp, f.key().c_str(), *known->second);
-            }
-        }
-    }
-    if (auto it = root.find("fill"); it != root.end() && in.Object(*it, "/fill", "fill")) {
-        t.HasFill = true;
-        bool fillLast = false;
-        const std::map<std::string, bool*, std::less<>> rows{{"RandomizeFirst", &t.RandomizeFirst},
-                                                             {"RandomizeMid", &t.RandomizeMid},
-                                                             {"RandomizeLast", &t.RandomizeLast},
-                                                             {"FillLast", &fillLast}};
-        for (auto f = it->begin(); f != it->end(); ++f) {
-            const std::string fp = LineJson::Child("/fill", f.key());
-            auto known = rows.find(f.key());
-            if (known == rows.end()) {
-                in.Fail(fp, "unknown fill setting '" + f.key() + "'");
-            } else {
-                in.Bool(f.value(), fp, f.key().c_str(), *known->second);
-            }
-        }
-    }
-
-    // The grid's size first: the legend's and the objects' cells are checked against it.
-    std::vector<std::string> rows;
-    bool gridOk = false;
-    if (auto it = root.find("grid"); it == root.end()) {
-        in.Fail("", "the section needs a 'grid'");
-    } else if (in.Array(*it, "/grid", "grid")) {
-        if (it->empty()) in.Fail("/grid", "the grid has no rows");
-        gridOk = !it->empty();
-        for (size_t y = 0; y < it->size(); ++y) {
-            const std::string rp = LineJson::Child("/grid", y);
-            const json& row = (*it)[y];
-            if (!row.is_string() || row.get_ref<const std::string&>().empty()) {
-                in.Fail(rp, "a grid row is a text of legend characters");
-                gridOk = false;
-                rows.emplace_back();
-                continue;
-            }
-            rows.push_back(row.get<std::string>());
-            if (rows.front().size() != rows.back().size()) {
-                in.Fail(rp, "ragged grid: row " + std::to_string(y) + " has " +
-                                std::to_string(rows.back().size()) + " columns, the first row " +
-                                std::to_string(rows.front().size()));
-                gridOk = false;
-            }
-        }
-        if (gridOk) {
-            t.Rows = static_cast<int>(rows.size());
-            t.Columns = static_cast<int>(rows.front().size());
-        }
-    }
-    if (gridOk && widthOk && t.Width != t.Columns) {
-        in.Fail("/width", "width " + std::to_string(t.Width) + " does not equal the grid's " +
-                              std::to_string(t.Columns) + " columns");
-    }
-
-    SectionLegend legend = shared;
-    if (root.contains("legend")) {
-        SectionLegend own;
-        ParseLegend(doc, "/legend", fileName, own, problems);
-        for (auto& [c, entry] : own)
-            legend[c] = std::move(entry);
-    }
-
-    if (gridOk) {
-        for (int y = 0; y < t.Rows; ++y) {
-            const std::string rp = LineJson::Child("/grid", static_cast<size_t>(y));
-            for (int x = 0; x < t.Columns; ++x) {
-                const char c = rows[y][x];
-                auto entry = legend.find(c);
-                if (entry == legend.end()) {
-                    in.Fail(rp, std::string("unknown legend character '") + c + "' in row " +
-                                    std::to_string(y) + ", column " + std::to_string(x));
-                    continue;
-                }
-                if (entry->second.Empty) continue;
-                SectionObjectEntry item = entry->second.Prototype;
-                item.X = x;
-                item.Y = y;
-                item.Line = in.Line(rp);
-                t.Objects.push_back(std::move(item));
-            }
-        }
-    }
-    const size_t gridObjects = t.Objects.size();
-
-    if (auto it = root.find("objects"); it != root.end() && in.Array(*it, "/objects", "objects")) {
-        for (size_t i = 0; i < it->size(); ++i) {
-            const std::string op = LineJson::Child("/objects", i);
-            const json& v = (*it)[i];
-            if (!in.Object(v, op, "object")) continue;
-            Coord cell;
-            if (auto at = v.find("at"); at != v.end()) {
-                if (v.contains("cell")) {
-                    in.Fail(op, "an object has either 'at' (the grid's object) or 'cell' (a new one)");
-                    continue;
-                }
-                const std::string ap = LineJson::Child(op, "at");
-                if (!in.Cell(*at, ap, "at", cell)) continue;
-                SectionObjectEntry* target = nullptr;
-                for (size_t k = gridObjects; k-- > 0;) {
-                    if (t.Objects[k].X == cell.x && t.Objects[k].Y == cell.y) {
-                        target = &t.Objects[k];
-                        break;
-                    }
-                }
-                if (!target) {
-                    in.Fail(ap, "the grid has no object at " + CellText(cell.x, cell.y));
-                    continue;
-                }
-                target->Line = in.Line(op);
-                ReadObjectSettings(in, v, op, SettingsContext::At, *target);
-                continue;
-            }
-            SectionObjectEntry item;
-            item.Line = in.Line(op);
-            if (!v.contains("kind") || !v.contains("cell")) {
-                in.Fail(op,
-                        "an added object needs a 'kind' and a 'cell' (or 'at' to set up the grid's object)");
-                continue;
-            }
-            if (!ReadObjectSettings(in, v, op, SettingsContext::Add, item)) continue;
-            const std::string cp = LineJson::Child(op, "cell");
-            if (!in.Cell(v["cell"], cp, "cell", cell)) continue;
-            if (gridOk && !Inside(t, cell.x, cell.y)) {
-                in.Fail(cp, "cell " + CellText(cell.x, cell.y) + " is outside the " + GridSize(t));
-                continue;
-            }
-            item.X = cell.x;
-            item.Y = cell.y;
-            t.Objects.push_back(std::move(item));
-        }
-    }
-
-    if (auto it = root.find("markers"); it != root.end() && in.Object(*it, "/markers", "markers")) {
-        for (auto m = it->begin(); m != it->end(); ++m) {
-            const std::string mp = LineJson::Child("/markers", m.key());
-            Coord cell;
-            if (m.key() != "start" && m.key() != "dragon") {
-                in.Fail(mp, "unknown marker '" + m.key() + "' (start or dragon)");
-            } else if (in.Cell(m.value(), mp, m.key().c_str(), cell)) {
-                if (m.key() == "start") {
-                    if (gridOk && !Inside(t, cell.x, cell.y)) {
-                        in.Fail(mp, "cell " + CellText(cell.x, cell.y) + " is outside the " + GridSize(t));
-                    }
-                    t.Start = cell;
-                } else {
-                    t.Dragon = cell;  // the dragon may wait beside the grid
-                }
-            }
-        }
-    }
-
-    if (auto it = root.find("triggers"); it != root.end() && in.Array(*it, "/triggers", "triggers")) {
-        for (size_t i = 0; i < it->size(); ++i) {
-            const std::string tp = LineJson::Child("/triggers", i);
-            const json& v = (*it)[i];
-            if (!in.Object(v, tp, "trigger")) continue;
-            SectionTriggerArea trigger;
-            trigger.Line = in.Line(tp);
-            bool ok = true;
-            for (auto k = v.begin(); k != v.end(); ++k) {
-                if (k.key() != "name" && k.key() != "from" && k.key() != "to") {
-                    in.Fail(LineJson::Child(tp, k.key()), "unknown key '" + k.key() + "'");
-                    ok = false;
-                }
-            }
-            Coord from, to;
-            if (!v.contains("name") || !v.contains("from") || !v.contains("to")) {
-                in.Fail(tp, "a trigger needs a 'name', 'from' and 'to'");
-                continue;
-            }
-            ok &= in.String(v["name"], LineJson::Child(tp, "name"), "name", trigger.Name);
-            ok &= in.Cell(v["from"], LineJson::Child(tp, "from"), "from", from);
-            ok &= in.Cell(v["to"], LineJson::Child(tp, "to"), "to", to);
-            if (!ok) continue;
-            for (const auto& [c, key] : {std::pair{from, "from"}, std::pair{to, "to"}}) {
-                if (gridOk && !Inside(t, c.x, c.y)) {
-                    in.Fail(LineJson::Child(tp, key),
-                            "cell " + CellText(c.x, c.y) + " is outside the " + GridSize(t));
-                    ok = false;
-                }
-            }
-            if (!ok) continue;
-            trigger.X0 = std::min(from.x, to.x);
-            trigger.X1 = std::max(from.x, to.x);
-            trigger.Y0 = std::min(from.y, to.y);
-            trigger.Y1 = std::max(from.y, to.y);
-            t.Triggers.push_back(std::move(trigger));
-        }
-    }
-
-    if (auto it = root.find("randomize"); it != root.end())
-        ReadRandomizers(in, *it, "/randomize", t.Randomizers);
-
-    // Names and the references between objects.
-    std::map<std::string, int, std::less<>> names;
-    for (size_t i = 0; i < t.Objects.size(); ++i) {
-        const auto& o = t.Objects[i];
-        if (o.Id.empty()) continue;
-        if (!names.emplace(o.Id, static_cast<int>(i)).second) {
-            problems.push_back({fileName, o.Line, "duplicate name '" + o.Id + "'"});
-        }
-    }
-    std::set<std::string, std::less<>> triggerNames;
-    for (const auto& trigger : t.Triggers) {
-        if (names.count(trigger.Name) || !triggerNames.insert(trigger.Name).second) {
-            problems.push_back({fileName, trigger.Line, "duplicate name '" + trigger.Name + "'"});
-        }
-    }
-    auto resolve = [&](RandomizerSettings& r) {
-        auto find = [&](const std::string& name) {
-            auto it = names.find(name);
-            if (it == names.end()) {
-                problems.push_back({fileName, r.Line, "unknown reference '" + name + "'"});
-                return -1;
-            }
-            return it->second;
-        };
-        if (!r.AlternativeName.empty()) r.Alternative = find(r.AlternativeName);
-        r.DisableOnDoublePattern.clear();
-        for (const auto& name : r.DisableNames)
-            r.DisableOnDoublePattern.push_back(find(name));
-        if (!gridOk) return;
-        for (const auto* cells : {&r.Positions, &r.PossibleCoords}) {
-            for (const Coord& c : *cells) {
-                if (!Inside(t, c.x, c.y)) {
-                    problems.push_back(
-                        {fileName, r.Line, "cell " + CellText(c.x, c.y) + " is outside the " + GridSize(t)});
-                }
-            }
-        }
-    };
-    for (auto& o : t.Objects) {
-        for (auto& r : o.Randomizers)
-            resolve(r);
-    }
-    for (auto& r : t.Randomizers)
-        resolve(r);
-
+    SectionTemplate t = SectionFileReader(in, shared).Read();
     if (in.Failed()) return std::nullopt;
     return t;
 }

@@ -20,7 +20,8 @@
 //   }
 //
 // Objects may carry "name" (for references from randomizers), "active", "Coins", "Outleft", "Outright"
-// and "randomize" (a list of {"type": ..., fields}). The shared legend lives in world.json.
+// and "randomize" (a list of {"type": ..., fields}). The legend every section shares is the registered
+// kinds' letters with '.' for an empty cell (ObjectKinds::Legend).
 
 #include <cstddef>
 #include <filesystem>
@@ -31,7 +32,6 @@
 #include <vector>
 
 #include "engine/scene/Prefab.h"
-#include "world/LineJson.h"
 #include "world/SectionLegend.h"
 #include "world/SectionProblem.h"
 #include "world/SectionTemplate.h"
@@ -56,9 +56,6 @@ public:
     static std::optional<SectionTemplate> Parse(std::string_view text, const std::string& fileName,
                                                 const SectionLegend& shared,
                                                 std::vector<SectionProblem>& problems);
-    // Reads a legend object at pointer (a character -> a kind name or an object). False on problems.
-    static bool ParseLegend(const LineJson& doc, const std::string& pointer, const std::string& fileName,
-                            SectionLegend& legend, std::vector<SectionProblem>& problems);
 
     // A prefab that builds the section: a TileMap root, its "Tiles", markers and trigger areas.
     static engine::PrefabRef MakePrefab(std::shared_ptr<const SectionTemplate> section);

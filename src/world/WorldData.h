@@ -1,10 +1,9 @@
 #pragma once
-// The world's authored settings from data/world.json: the legend every section grid shares, the
-// template lists, the loading sections, the level definitions and the enemy definitions.
+// The world's authored settings from data/world.json: the loading sections, the level definitions and
+// the enemy definitions. The block kinds, their legend letters and which of them are side walls and
+// floors are not here: they come from the registered kinds (ObjectKinds).
 //
 //   {
-//     "Legend": {".": "", "#": "SideWall", "o": "Cube", ...},
-//     "Templates": ["Cube", ...], "BorderTemplates": ["SideWall"], "FloorTemplates": ["Cube", ...],
 //     "LoadingSections": ["Loading5", "Loading7", "Loading9"], "LoadingPoolSize": 1,
 //     "LevelDefs": [{"Connection": "Start", "SectionCount": 12, "Width": 5, "EnemyCount": 2}, ...],
 //     "EnemyDefs": [{"EnemyTag": "Crab", "MinLevelIndex": 0, "MaxLevelIndex": 10}, ...]
@@ -18,7 +17,6 @@
 
 #include "world/EnemyDef.h"
 #include "world/LevelDef.h"
-#include "world/SectionLegend.h"
 #include "world/SectionProblem.h"
 
 namespace game {
@@ -27,10 +25,6 @@ class World;
 
 struct WorldData {
     std::string File = "world.json";
-    SectionLegend Legend;
-    std::vector<std::string> Templates;
-    std::vector<std::string> BorderTemplates;
-    std::vector<std::string> FloorTemplates;
     std::vector<std::string> LoadingSections;
     int LoadingPoolSize = 1;
     std::vector<LevelDef> LevelDefs;
@@ -39,8 +33,6 @@ struct WorldData {
     // Lines of the entries, for the set checks.
     std::vector<int> LevelDefLines;
     std::vector<int> LoadingSectionLines;
-    int TemplatesLine = 0;
-    int BorderTemplatesLine = 0;
     int LevelDefsLine = 0;
 
     // nullopt when the file cannot be used; each problem is appended.
@@ -49,7 +41,8 @@ struct WorldData {
     static std::optional<WorldData> Parse(std::string_view text, const std::string& fileName,
                                           std::vector<SectionProblem>& problems);
 
-    // The world's templates by kind name, and its level and enemy definitions.
+    // The world's level and enemy definitions, and its templates, side walls and floors from the
+    // registered block kinds.
     void ApplyTo(World& world) const;
 };
 

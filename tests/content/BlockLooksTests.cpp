@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/BlockKinds.h"
-#include "content/CoinCube.h"
 #include "content/Sounds.h"
 #include "content/looks/BlockLooks.h"
 #include "content/looks/ParticleLook.h"
@@ -31,10 +30,7 @@ namespace sorting = game::sorting;
 
 class BlockLooksTest : public testsupport::EngineTest {
 protected:
-    BlockLooksTest() {
-        game::RegisterBlockKinds();
-        game::RegisterCoinCube();
-    }
+    BlockLooksTest() { game::RegisterBlockKinds(); }
     engine::Object* Build(const char* kind) {
         auto prefab = game::ObjectKinds::Find(kind);
         EXPECT_TRUE(prefab) << kind;

@@ -12,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "world/LineJson.h"
+#include "world/ObjectKinds.h"
 #include "world/SectionTemplateLoader.h"
 #include "world/TileMap.h"
 #include "world/World.h"
@@ -22,6 +23,7 @@ namespace {
 struct Setting {
     engine::Engine engine;
     game::WorldData data;
+    game::SectionLegend legend;
     engine::Object* worldObject = nullptr;
     game::World* world = nullptr;
 
@@ -31,6 +33,7 @@ struct Setting {
         auto loaded = game::WorldData::Load(engine::Resources::DataDir() / "world.json", problems);
         if (!loaded) fuzz::Fail("the game's world.json does not read");
         data = *loaded;
+        legend = game::ObjectKinds::Legend();
         worldObject = engine::Object::Create("World");
         world = worldObject->AddComponent<game::World>();
         world->SetEnabled(false);  // no loading or streaming: the input's section is placed by hand
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::vector<game::SectionProblem> problems;
-    auto section = game::SectionTemplateLoader::Parse(text, "fuzz.json", setting.data.Legend, problems);
+    auto section = game::SectionTemplateLoader::Parse(text, "fuzz.json", setting.legend, problems);
     if (!section) {
         fuzz::Check(!problems.empty(), "a refused section says why");
         return 0;

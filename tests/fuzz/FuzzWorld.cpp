@@ -7,6 +7,7 @@
 #include "content/BlockKinds.h"
 #include "engine/scene/Resources.h"
 #include "world/LineJson.h"
+#include "world/ObjectKinds.h"
 #include "world/SectionChecker.h"
 #include "world/SectionLibrary.h"
 #include "world/WorldData.h"
@@ -16,10 +17,8 @@ namespace {
 const game::SectionLibrary& GameSections() {
     static const game::SectionLibrary library = [] {
         game::RegisterBlockKinds();
-        std::vector<game::SectionProblem> problems;
-        auto data = game::WorldData::Load(engine::Resources::DataDir() / "world.json", problems);
-        if (!data) fuzz::Fail("the game's world.json does not read");
-        return game::SectionLibrary::Load(engine::Resources::DataDir() / "sections", data->Legend);
+        return game::SectionLibrary::Load(engine::Resources::DataDir() / "sections",
+                                          game::ObjectKinds::Legend());
     }();
     return library;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/CoinCube.h"
+#include "content/BlockKinds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Pool.h"
@@ -52,7 +52,7 @@ protected:
         return c->Owner().Parent() == pool->PooledObjects.Get() && !c->Owner().ActiveSelf();
     }
 
-    engine::PrefabRef coinCube = game::MakeCoinCube();
+    engine::PrefabRef coinCube = game::MakeBlock(*game::FindBlockKind("CoinCube"));
     game::Pool* pool = nullptr;
     game::WorldHost* host = nullptr;
     game::WorldObject* digger = nullptr;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "content/BlockKinds.h"
-#include "content/CoinCube.h"
 #include "content/DiggerPrefab.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Preferences.h"
@@ -23,6 +22,7 @@
 #include "support/EngineFixture.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
+#include "world/TileMap.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 
@@ -89,7 +89,6 @@ protected:
         engine::AudioSystem::Install(engine);
         input = &engine::InputSystem::Install(engine);
         game::RegisterBlockKinds();
-        game::RegisterCoinCube();
 
         Make("Pool")->AddComponent<game::Pool>();
         engine::Object* cameraObject = Make("GameCamera");

@@ -4,8 +4,8 @@
 
 #include "content/BlockKinds.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "objects/Breakable.h"
 #include "objects/BarsCube.h"
+#include "objects/Breakable.h"
 #include "objects/Coin.h"
 #include "objects/CrackedCube.h"
 #include "objects/Spike.h"
@@ -61,8 +61,38 @@ TEST_F(BlockKindsTest, EveryKindIsAGridObjectWithAnIdOfItsOwn) {
     }
     EXPECT_EQ(ids.size(), std::size(cases));
     EXPECT_NE(game::ObjectKinds::Find("CoinCube")->Build(nullptr)->GetComponent<game::Coin>(), nullptr);
-    EXPECT_TRUE(game::TileMap::Matches(game::BlockIds::SideWall, game::BlockIds::UnbreakableCube));
-    EXPECT_FALSE(game::TileMap::Matches(game::BlockIds::Cube, game::BlockIds::CrackedCube));
+    auto id = [](const char* name) { return game::FindBlockKind(name)->TemplateId; };
+    EXPECT_TRUE(game::TileMap::Matches(id("SideWall"), id("UnbreakableCube")));
+    EXPECT_FALSE(game::TileMap::Matches(id("Cube"), id("CrackedCube")));
+}
+
+// The table is where the world, the section grids and the game's lookups by name get the kinds: the
+// names the game asks for are there, one side wall, the revival's floors, and one letter per kind.
+TEST_F(BlockKindsTest, TheTableGivesTheWorldItsTemplatesWallsFloorsAndLetters) {
+    game::RegisterBlockKinds();
+    auto names = [](const std::vector<engine::PrefabRef>& prefabs) {
+        std::set<std::string> out;
+        for (const auto& p : prefabs)
+            out.insert(p->Name());
+        return out;
+    };
+    const std::set<std::string> templates = names(game::ObjectKinds::With(&game::ObjectKind::Block));
+    for (const char* looked : {"Cube", "UnbreakableCube", "CrackedCube", "PushCube", "CoinCube", "GiftCube"})
+        EXPECT_TRUE(templates.count(looked)) << looked;
+    EXPECT_EQ(names(game::ObjectKinds::With(&game::ObjectKind::SideWall)), std::set<std::string>{"SideWall"});
+    EXPECT_EQ(names(game::ObjectKinds::With(&game::ObjectKind::Floor)),
+              (std::set<std::string>{"Cube", "UnbreakableCube"}));
+
+    const game::SectionLegend legend = game::ObjectKinds::Legend();
+    EXPECT_TRUE(legend.at(game::ObjectKinds::EmptyLetter).Empty);
+    std::set<char> letters;
+    for (const game::BlockKind& kind : game::BlockKindTable()) {
+        if (!kind.Letter) continue;
+        EXPECT_TRUE(letters.insert(kind.Letter).second) << kind.Name << ": '" << kind.Letter << "' is taken";
+        EXPECT_NE(kind.Letter, game::ObjectKinds::EmptyLetter) << kind.Name;
+        EXPECT_EQ(legend.at(kind.Letter).Prototype.Kind, kind.Name);
+        EXPECT_EQ(legend.at(kind.Letter).Prototype.Prefab, game::ObjectKinds::Find(kind.Name));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "world/CubeRandomizeActive.h"
 #include "world/CubeRandomizeAlt.h"
 #include "world/LineJson.h"
+#include "world/ObjectKinds.h"
 #include "world/SectionChecker.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
@@ -33,10 +34,7 @@ const fs::path brokenDir = fs::path(testsupport::TestDataDir()) / "sections-brok
 
 game::SectionLegend SharedLegend() {
     game::RegisterBlockKinds();
-    std::vector<SectionProblem> problems;
-    auto data = game::WorldData::Load(engine::Resources::DataDir() / "world.json", problems);
-    EXPECT_TRUE(problems.empty());
-    return data ? data->Legend : game::SectionLegend{};
+    return game::ObjectKinds::Legend();
 }
 
 std::string Describe(const std::vector<SectionProblem>& problems) {
@@ -92,9 +90,10 @@ TEST(LineJsonTest, DuplicateKeysAndDeepNestingAreRefusedAtTheirLine) {
     EXPECT_TRUE(game::LineJson::Parse("{\"a\": {\"k\": 1}, \"b\": {\"k\": 2}}", error, line)) << error;
 
     std::vector<SectionProblem> problems;
-    EXPECT_FALSE(game::WorldData::Parse("{\n\"Templates\": [],\n\"Templates\": []}", "world.json", problems));
+    EXPECT_FALSE(game::WorldData::Parse("{\n\"LoadingSections\": [],\n\"LoadingSections\": []}", "world.json",
+                                        problems));
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].ToString(), "world.json:3: duplicate key 'Templates'");
+    EXPECT_EQ(problems[0].ToString(), "world.json:3: duplicate key 'LoadingSections'");
     // A key quoted in a problem shows its control bytes: printed, it neither ends early nor moves the
     // terminal's cursor.
     problems.clear();
@@ -260,9 +259,7 @@ void WriteFile(const fs::path& dir, const std::string& name, const std::string& 
 void WriteValidSet(const fs::path& dir) {
     fs::create_directories(dir / "sections");
     WriteFile(dir, "world.json",
-              R"({"Legend": {".": "", "#": "SideWall", "o": "Cube", "X": "UnbreakableCube"},
-      "Templates": ["Cube", "UnbreakableCube", "CrackedCube", "PushCube", "CoinCube", "GiftCube"],
-      "BorderTemplates": ["SideWall"], "LoadingSections": ["Loading5"],
+              R"({"LoadingSections": ["Loading5"],
       "LevelDefs": [{"Connection": "Begin", "SectionCount": 11, "Width": 5, "EnemyCount": 2}]})");
     WriteFile(dir, "sections/Begin.json", R"({"name": "Begin", "list": "Connections", "width": 7,
       "grid": ["#.....#", "#.....#", "#.....#", "#.....#", "#ooooo#"],
@@ -297,9 +294,7 @@ TEST_F(SectionSetTest, TheSetMustGiveGenerationWhatItNeeds) {
         {"valid", [](const fs::path&) {}, nullptr},
         {"short first level",
          [](const fs::path& d) {
-             WriteFile(d, "world.json", R"({"Legend": {".": "", "#": "SideWall", "o": "Cube"},
-               "Templates": ["Cube", "UnbreakableCube", "CrackedCube", "PushCube", "CoinCube", "GiftCube"],
-               "BorderTemplates": ["SideWall"], "LoadingSections": ["Loading5"],
+             WriteFile(d, "world.json", R"({"LoadingSections": ["Loading5"],
                "LevelDefs": [{"Connection": "Begin", "SectionCount": 10, "Width": 5, "EnemyCount": 2}]})");
          },
          "level 0 yields 11 sections once the tutorial is done; the first load needs 12"},

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "content/BlockKinds.h"
-#include "content/CoinCube.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
@@ -41,7 +40,6 @@ protected:
         game::GameTime::Reset();
         game::World::IndexSection = 0;
         game::RegisterBlockKinds();
-        game::RegisterCoinCube();
 
         pool = Make("Pool")->AddComponent<game::Pool>();
         engine::Object* cameraObject = Make("GameCamera");
@@ -136,10 +134,7 @@ protected:
     static game::SectionLegend& Legend() {
         static game::SectionLegend legend = [] {
             game::RegisterBlockKinds();
-            game::RegisterCoinCube();
-            std::vector<game::SectionProblem> problems;
-            auto data = game::WorldData::Load(engine::Resources::DataDir() / "world.json", problems);
-            return data ? data->Legend : game::SectionLegend{};
+            return game::ObjectKinds::Legend();
         }();
         return legend;
     }

@@ -14,7 +14,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "objects/BarsCube.h"
-#include "objects/Breakable.h"
 #include "objects/CrackedCube.h"
 #include "world/CoinGlow.h"
 #include "world/TileParts.h"
@@ -201,6 +200,31 @@ void Seams(LookBuilder& b, Object* visual, const Color& c) {
     b.BlockPiece(visual, "Down Joint B", Band, {Box(0.24f, -0.5f, 0.22f, 0.045f, c)});
 }
 
+// The cracked floor's creak and the dust it sheds from its underside while it gives way.
+void DressCracking(CrackedCube& cracked) {
+    if (engine::AudioSource* audio = cracked.CrackingAudio.Get()) {
+        if (!audio->Clip()) audio->SetClip(SoundEffect(sounds::Crack));
+        audio->SetOutputGroup(engine::AudioGroup::World);
+    }
+    engine::ParticleSystem* dust = cracked.CrackingParticles.Get();
+    if (!dust) return;
+    dust->Owner().SetLocalPosition({0, -0.45f, 0});
+    // A burst only: emission stays on, the steady rate is none.
+    dust->EmissionEnabled = true;
+    dust->RateOverTime = 0;
+    dust->Shape = engine::ParticleShape::Box;
+    dust->BoxSize = {0.9f, 0.05f, 0};
+    dust->StartSpeed = {0.1f, 0.5f};
+    dust->StartLifetime = {0.4f, 0.8f};
+    dust->StartSize = {0.05f, 0.1f};
+    dust->StartColor = palette::Sand;
+    dust->ColorOverLifetime = true;
+    dust->ColorEnd = Color(1, 1, 1, 0);
+    dust->GravityModifier = 0.4f;
+    dust->Space = engine::SimulationSpace::World;
+    AddParticleLook(*dust);
+}
+
 }  // namespace
 
 BlockLook AddCubeLooks(Object& block) {
@@ -308,6 +332,7 @@ BlockLook AddCrackedCubeLooks(Object& block) {
     b.Edges(visual, Cracked);
     LookBuilder::Sort(visual);
     b.CoinGlowPiece();
+    if (auto* cracking = block.GetComponent<CrackedCube>()) DressCracking(*cracking);
     return b.look;
 }
 
@@ -414,92 +439,6 @@ BlockLook AddCoinLooks(Object& coin) {
                        Box(0.015f, -0.015f, 0.07f, 0.24f, palette::CoinDark),
                        Shape::Circle({-0.11f, 0.11f}, 0.05f, palette::CoinShine)});
     look.Surfaces.push_back(sprite);
-    return look;
-}
-
-BlockLook AddBlockLooks(Object& block, std::string_view kind) {
-    if (kind == "Cube") return AddCubeLooks(block);
-    if (kind == "UnbreakableCube") return AddUnbreakableLooks(block);
-    if (kind == "SideWall") return AddSideWallLooks(block);
-    if (kind == "CrackedCube") return AddCrackedCubeLooks(block);
-    if (kind == "PushCube") return AddPushCubeLooks(block);
-    if (kind == "GiftCube") return AddGiftCubeLooks(block);
-    if (kind == "BarsCube") return AddBarsCubeLooks(block);
-    if (kind == "Spike") return AddSpikeLooks(block);
-    if (kind == "CoinCube") return AddCoinLooks(block);
-    return {};
-}
-
-BreakEffectStyle BreakStyleOf(std::string_view kind) {
-    BreakEffectStyle style;
-    if (kind == "Cube") {
-        style.Color = palette::Earth;
-    } else if (kind == "CrackedCube") {
-        style.Color = palette::Sand;
-    } else if (kind == "PushCube") {
-        style.Color = palette::PushLight;
-    } else if (kind == "GiftCube") {
-        style = {palette::Gift, 16, 4.5f, 0.14f, 0.6f, 1.0f};
-    } else if (kind == "Spike") {
-        style = {palette::Spike, 8, 3.5f, 0.1f, 0.4f, 1.5f};
-    } else if (kind == "CoinCube") {
-        style = {palette::Coin, 8, 3.0f, 0.1f, 0.4f, 0.5f};
-    } else {
-        style.Color = palette::StoneLight;
-    }
-    return style;
-}
-
-namespace {
-
-// The cracked floor's creak and the dust it sheds from its underside while it gives way.
-void DressCracking(CrackedCube& cracked) {
-    if (engine::AudioSource* audio = cracked.CrackingAudio.Get()) {
-        if (!audio->Clip()) audio->SetClip(SoundEffect(sounds::Crack));
-        audio->SetOutputGroup(engine::AudioGroup::World);
-    }
-    engine::ParticleSystem* dust = cracked.CrackingParticles.Get();
-    if (!dust) return;
-    dust->Owner().SetLocalPosition({0, -0.45f, 0});
-    // A burst only: emission stays on, the steady rate is none.
-    dust->EmissionEnabled = true;
-    dust->RateOverTime = 0;
-    dust->Shape = engine::ParticleShape::Box;
-    dust->BoxSize = {0.9f, 0.05f, 0};
-    dust->StartSpeed = {0.1f, 0.5f};
-    dust->StartLifetime = {0.4f, 0.8f};
-    dust->StartSize = {0.05f, 0.1f};
-    dust->StartColor = palette::Sand;
-    dust->ColorOverLifetime = true;
-    dust->ColorEnd = Color(1, 1, 1, 0);
-    dust->GravityModifier = 0.4f;
-    dust->Space = engine::SimulationSpace::World;
-    AddParticleLook(*dust);
-}
-
-}  // namespace
-
-BlockLook AttachBlockLooks(Object& block, std::string_view kind) {
-    BlockLook look = AddBlockLooks(block, kind);
-    if (auto* cracked = block.GetComponent<CrackedCube>()) DressCracking(*cracked);
-    auto* breakable = block.GetComponent<Breakable>();
-    if (!breakable || !look.Model) return look;
-    breakable->DisableOnBreak.emplace_back(look.Model);
-    for (engine::Renderer* r : look.Surfaces)
-        breakable->FlashOnBreak.emplace_back(r);
-    breakable->FlashRamp = WhiteFlashRamp();
-    breakable->FlashFrames = 2;
-    AddBreakEffects(*breakable, BreakStyleOf(kind), kind != "CoinCube");
-    const char* sound = kind == "Spike"      ? sounds::SpikeBreak
-                        : kind == "GiftCube" ? sounds::Gift
-                        : kind == "CoinCube" ? sounds::Coin
-                                             : sounds::BlockBreak;
-    if (auto clip = SoundEffect(sound)) {
-        auto* audio = block.AddComponent<engine::AudioSource>();
-        audio->SetClip(std::move(clip));
-        audio->SetOutputGroup(engine::AudioGroup::World);
-        breakable->BreakAudio = audio;
-    }
     return look;
 }
 

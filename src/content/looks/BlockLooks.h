@@ -6,10 +6,7 @@
 // look sits under the block's child "Model", which a break hides.
 
 #include <array>
-#include <string_view>
 #include <vector>
-
-#include "content/BreakEffects.h"
 
 namespace engine {
 class Object;
@@ -17,8 +14,6 @@ class Renderer;
 }  // namespace engine
 
 namespace game {
-
-class Breakable;
 
 struct BlockLook {
     // What a break hides.
@@ -31,28 +26,17 @@ struct BlockLook {
     std::array<engine::Object*, 2> Rays{};
 };
 
-// The look of each kind, added to a block that already carries its WorldObject (the side-drawing
-// pieces are handed to it). Kinds: "Cube", "UnbreakableCube", "SideWall", "CrackedCube", "PushCube",
-// "GiftCube", "BarsCube", "Spike", "CoinCube".
+// The look of each kind (the block kinds' table names them), added to a block that already carries its
+// WorldObject (the side-drawing pieces are handed to it).
 BlockLook AddCubeLooks(engine::Object& block);
 BlockLook AddUnbreakableLooks(engine::Object& block);
 BlockLook AddSideWallLooks(engine::Object& block);
-// Also the cracking clip: a legacy animation on the block that shakes the model.
+// Also the creak and the dust of a CrackedCube on the block.
 BlockLook AddCrackedCubeLooks(engine::Object& block);
 BlockLook AddPushCubeLooks(engine::Object& block);
 BlockLook AddGiftCubeLooks(engine::Object& block);
 BlockLook AddBarsCubeLooks(engine::Object& block);
 BlockLook AddSpikeLooks(engine::Object& block);
 BlockLook AddCoinLooks(engine::Object& coin);
-// By kind name; a name without a look gets an empty BlockLook (no Model).
-BlockLook AddBlockLooks(engine::Object& block, std::string_view kind);
-
-// The colours of each kind's break burst.
-BreakEffectStyle BreakStyleOf(std::string_view kind);
-
-// The look, its break and its break sound on a block: the look by kind, and when the block has a
-// Breakable, the model hidden and the surfaces flashed at a break, the burst in the kind's colours
-// (following the blow) and the kind's break sound. Returns the look.
-BlockLook AttachBlockLooks(engine::Object& block, std::string_view kind);
 
 }  // namespace game
