@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "content/BlockKinds.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Strings.h"
@@ -49,7 +51,7 @@ int RunRoll(const std::vector<std::string>& args) {
         std::printf("no seed given; rolling seed %d\n", *seed);
     }
 
-    engine::Engine headless;
+    engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
     game::RegisterBlockKinds();
     engine::Object* holder = engine::Object::Create("World");
     auto* container = holder->AddComponent<game::SectionContainer>();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -22,6 +23,7 @@
 #include "content/GameScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
@@ -315,7 +317,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     int errors = 0;
     bool saveReadable = false;
     {
-        engine::Engine engine;
+        engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
         engine::SystemInfo::SetScreenSize(ScreenWidth, ScreenHeight);
         engine::Preferences::Instance().Open(userDir / engine::Preferences::DefaultFileName);
         game::SaveGame::ResetInstance();

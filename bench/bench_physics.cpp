@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -62,10 +63,11 @@ struct World {
     }
     void MoveMovers() {
         ++step;
-        for (int i = 0; i < Movers; ++i) movers[i]->SetPosition(Place(i, step));
+        for (int i = 0; i < Movers; ++i)
+            movers[i]->SetPosition(Place(i, step));
     }
 
-    Engine engine;
+    Engine engine{std::make_unique<HeadlessBackend>()};
     std::vector<Object*> movers;
     long long step = 0;
 };
@@ -100,7 +102,8 @@ BENCHMARK(BM_FirstStepOfFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_SyncStill(benchmark::State& state) {
     World world(state.range(0) != 0);
     auto& physics = PhysicsSystem::Get();
-    for (auto _ : state) physics.SyncTransforms();
+    for (auto _ : state)
+        physics.SyncTransforms();
 }
 BENCHMARK(BM_SyncStill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/BlockKinds.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Engine.h"
@@ -67,7 +68,7 @@ struct Stream {
         }
     }
 
-    engine::Engine engine;
+    engine::Engine engine{std::make_unique<engine::HeadlessBackend>()};
     engine::Camera* camera = nullptr;
     game::WorldHost* host = nullptr;
     game::WorldObject* player = nullptr;

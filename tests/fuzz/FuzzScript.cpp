@@ -1,9 +1,11 @@
 // Scripts for --script: any text either parses or is refused with a line and a printable reason; a
 // parsed script plays in a headless engine, every event on a frame it may have, and ends.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/ScriptedInput.h"
 #include "engine/loop/Engine.h"
 
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Short scripts play to their end; long ones for a while.
     constexpr int MostFrames = 120;
-    engine::Engine headless;
+    engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
     engine::ScriptedInput& input = engine::ScriptedInput::Install(headless);
     input.Play(*script);
     headless.RunFrames(static_cast<int>(std::min<long long>(last + 2, MostFrames)));

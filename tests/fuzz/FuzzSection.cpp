@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "content/BlockKinds.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
@@ -21,7 +22,7 @@
 namespace {
 
 struct Setting {
-    engine::Engine engine;
+    engine::Engine engine{std::make_unique<engine::HeadlessBackend>()};
     game::WorldData data;
     game::SectionLegend legend;
     engine::Object* worldObject = nullptr;

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
@@ -26,7 +28,7 @@ protected:
     }
 
     engine::LogCapture log;
-    engine::Engine engine;
+    engine::Engine engine{std::make_unique<engine::HeadlessBackend>()};
 };
 
 // A fresh folder under the system's temporary folder, removed with the object.

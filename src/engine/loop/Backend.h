@@ -11,6 +11,8 @@ public:
     virtual ~Backend() = default;
     // Monotonic real seconds.
     virtual double RealTime() = 0;
+    // Moves a manual clock on by seconds (headless runs); a real clock goes by itself and ignores it.
+    virtual void Advance(double seconds) {}
     // Window, input and application events of this frame go into the engine (frame step 3).
     virtual void PumpEvents(Engine& engine) {}
     // Draws the frame (frame step 8).

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 
@@ -13,7 +12,11 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine::Engine(std::unique_ptr<Backend> b) : backend(b ? std::move(b) : std::make_unique<HeadlessBackend>()) {
+Engine::Engine(std::unique_ptr<Backend> b) : backend(std::move(b)) {
+    if (!backend) {
+        std::fprintf(stderr, "fatal: an engine needs a back end\n");
+        std::abort();
+    }
     previous = current;
     current = this;
     time.startReal = backend->RealTime();
@@ -38,13 +41,19 @@ Engine& Engine::Current() {
     return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return current; }
+Engine* Engine::CurrentOrNull() {
+    return current;
+}
 
-HeadlessBackend* Engine::Headless() { return dynamic_cast<HeadlessBackend*>(backend.get()); }
-
-void Engine::InjectAppPause(bool paused) { appEvents.push_back({AppEvent::Pause, paused}); }
-void Engine::InjectAppFocus(bool focused) { appEvents.push_back({AppEvent::Focus, focused}); }
-void Engine::InjectBackRequest() { appEvents.push_back({AppEvent::Back, true}); }
+void Engine::InjectAppPause(bool paused) {
+    appEvents.push_back({AppEvent::Pause, paused});
+}
+void Engine::InjectAppFocus(bool focused) {
+    appEvents.push_back({AppEvent::Focus, focused});
+}
+void Engine::InjectBackRequest() {
+    appEvents.push_back({AppEvent::Back, true});
+}
 void Engine::RequestQuit(int code) {
     quitRequested = true;
     exitCode = code;
@@ -59,9 +68,15 @@ void Engine::DispatchAppEvents() {
         if (e.kind == AppEvent::Focus) appFocused = e.value;
         objects.ForEachActive([&](Component& c) {
             switch (e.kind) {
-                case AppEvent::Pause: c.OnAppPaused(e.value); break;
-                case AppEvent::Focus: c.OnAppFocus(e.value); break;
-                case AppEvent::Back: c.OnBackRequested(); break;
+                case AppEvent::Pause:
+                    c.OnAppPaused(e.value);
+                    break;
+                case AppEvent::Focus:
+                    c.OnAppFocus(e.value);
+                    break;
+                case AppEvent::Back:
+                    c.OnBackRequested();
+                    break;
             }
         });
     }
@@ -69,7 +84,8 @@ void Engine::DispatchAppEvents() {
 
 void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
     // By index: a hook may install another system.
-    for (size_t i = 0; i < systems.size(); ++i) (systems[i].get()->*hook)();
+    for (size_t i = 0; i < systems.size(); ++i)
+        (systems[i].get()->*hook)();
 }
 
 void Engine::Step() {
@@ -142,7 +158,7 @@ void Engine::Step() {
 
 void Engine::RunFrames(int n, double realDelta) {
     for (int i = 0; i < n && !quitRequested; ++i) {
-        if (auto* h = Headless()) h->Advance(realDelta);
+        backend->Advance(realDelta);
         Step();
     }
 }

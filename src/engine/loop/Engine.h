@@ -25,12 +25,11 @@
 
 namespace engine {
 
-class HeadlessBackend;
-
 class Engine {
 public:
-    // Without a back end the engine runs headless on a manual clock.
-    explicit Engine(std::unique_ptr<Backend> backend = nullptr);
+    // The back end comes from the caller: the headless one (a manual clock) for tests and tools, the
+    // SDL one for the desktop. Aborts with a message without one.
+    explicit Engine(std::unique_ptr<Backend> backend);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -44,7 +43,6 @@ public:
     RoutineScheduler& Routines() { return routines; }
     TimeState& Clock() { return time; }
     Backend& GetBackend() { return *backend; }
-    HeadlessBackend* Headless();  // the manual clock when headless
 
     template <typename T>
     T* AddSystem(std::unique_ptr<T> system) {
@@ -62,7 +60,7 @@ public:
 
     // One frame on the back end's clock.
     void Step();
-    // Headless: n frames, each advancing the manual clock by realDelta first.
+    // n frames, each moving a manual clock on by realDelta first (a real clock ignores it).
     void RunFrames(int n, double realDelta = 1.0 / 60.0);
     // Runs frames until a quit is requested; returns the exit code.
     int Run();

@@ -69,7 +69,7 @@ TEST_F(InputSystemTest, PressAndReleaseEdgesAreComputedOncePerFrame) {
     };
     for (const Device& d : devices) {
         for (const Case& c : cases) {
-            Engine fresh;
+            Engine fresh(std::make_unique<HeadlessBackend>());
             InputSystem& s = InputSystem::Install(fresh);
             for (size_t f = 0; f < c.frames.size(); ++f) {
                 for (char op : c.frames[f])

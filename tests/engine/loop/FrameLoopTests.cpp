@@ -23,9 +23,10 @@ TEST_F(FrameLoopTest, PhysicsStepsPerFrameFollowTheTimeScale) {
         int expected;
     };
     // Slow motion sets the scale and the step together, so the step count per frame stays the same.
-    for (const Case& c : {Case{1, 1 / 60.0f, 60, 60}, Case{0.1f, 0.1f / 60, 60, 60}, Case{0.1f, 1 / 60.0f, 60, 6},
-                          Case{0, 1 / 60.0f, 60, 0}, Case{1, 1 / 30.0f, 60, 30}}) {
-        Engine fresh;
+    for (const Case& c :
+         {Case{1, 1 / 60.0f, 60, 60}, Case{0.1f, 0.1f / 60, 60, 60}, Case{0.1f, 1 / 60.0f, 60, 6},
+          Case{0, 1 / 60.0f, 60, 0}, Case{1, 1 / 30.0f, 60, 30}}) {
+        Engine fresh(std::make_unique<HeadlessBackend>());
         auto* counter = Object::Create()->AddComponent<StepCounter>();
         Time::SetTimeScale(c.scale);
         Time::SetFixedDeltaTime(c.fixed);
@@ -114,7 +115,8 @@ TEST_F(FrameLoopTest, ASystemMayInstallAnotherDuringItsHook) {
     };
     struct Installer : EngineSystem {
         void OnPhysicsStep() override {
-            for (int i = 0; i < 8; ++i) Engine::Current().AddSystem(std::make_unique<Late>());
+            for (int i = 0; i < 8; ++i)
+                Engine::Current().AddSystem(std::make_unique<Late>());
         }
     };
     engine.AddSystem(std::make_unique<Installer>());

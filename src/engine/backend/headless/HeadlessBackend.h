@@ -8,7 +8,7 @@ namespace engine {
 class HeadlessBackend : public Backend {
 public:
     double RealTime() override { return now; }
-    void Advance(double seconds) { now += seconds; }
+    void Advance(double seconds) override { now += seconds; }
 
 private:
     double now = 0;
