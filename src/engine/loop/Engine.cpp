@@ -12,25 +12,33 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine::Engine(std::unique_ptr<Backend> b) : backend(std::move(b)) {
+Engine::Engine(std::unique_ptr<Backend> b)
+    : backend(std::move(b)),
+      routines(time, [this] { return backend->RealTime() - time.startReal; }),
+      context(objects, scenes, routines) {
     if (!backend) {
         std::fprintf(stderr, "fatal: an engine needs a back end\n");
         std::abort();
     }
-    previous = current;
-    current = this;
+    previous = MakeCurrent(this);
     time.startReal = backend->RealTime();
 }
 
+Engine* Engine::MakeCurrent(Engine* engine) {
+    Engine* was = current;
+    current = engine;
+    FrameContext::MakeCurrent(engine ? &engine->context : nullptr);
+    return was;
+}
+
 Engine::~Engine() {
-    Engine* saved = current;
-    current = this;
+    Engine* saved = MakeCurrent(this);
     scenes.DestroyAll();
     objects.ProcessDestroyQueue();
     routines.StopAll();
     objects.FreeGraveyard();
     systems.clear();
-    current = saved == this ? previous : saved;
+    MakeCurrent(saved == this ? previous : saved);
 }
 
 Engine& Engine::Current() {
@@ -89,8 +97,7 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
 }
 
 void Engine::Step() {
-    Engine* saved = current;
-    current = this;
+    Engine* saved = MakeCurrent(this);
 
     // 1. Clocks.
     double now = backend->RealTime() - time.startReal;
@@ -153,7 +160,7 @@ void Engine::Step() {
     objects.ProcessDestroyQueue();
     objects.FreeGraveyard();
 
-    current = saved;
+    MakeCurrent(saved);
 }
 
 void Engine::RunFrames(int n, double realDelta) {

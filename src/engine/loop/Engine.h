@@ -20,6 +20,7 @@
 #include "engine/loop/EngineSystem.h"
 #include "engine/loop/Time.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/FrameContext.h"
 #include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -34,7 +35,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process (one at a time); aborts with a message when there is none.
+    // The engine of this process (one at a time); aborts with a message when there is none. Its
+    // registries are the current FrameContext the whole time.
     static Engine& Current();
     static Engine* CurrentOrNull();
 
@@ -78,6 +80,8 @@ public:
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
 
 private:
+    // Makes engine (or none) current, with its registries; returns the engine that was.
+    static Engine* MakeCurrent(Engine* engine);
     void DispatchAppEvents();
     void ForEachSystem(void (EngineSystem::*hook)());
 
@@ -86,6 +90,7 @@ private:
     ObjectRegistry objects;
     SceneManager scenes;
     RoutineScheduler routines;
+    FrameContext context;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     struct AppEvent {
         enum Kind { Pause, Focus, Back } kind;

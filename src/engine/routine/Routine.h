@@ -10,6 +10,7 @@
 //
 // A routine belongs to a component; it stops when the component's object is deactivated or destroyed,
 // not when the component is merely disabled. Stopping a routine also stops the child it awaits.
+// Each running routine knows its scheduler, so the waits below need no engine to find it.
 //
 // GCC 12 keeps out of trouble when: coroutine parameters are taken by value; lambdas are never
 // coroutines; a capturing lambda is not built inside the same expression as a co_await (bind the
@@ -22,12 +23,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
+
 namespace engine {
 
-class Component;
 class AsyncOperation;
-struct LifeToken;
+class RoutineScheduler;
 struct RoutineState;
+
+// What routines and delayed calls belong to (every component is one): they die with its life token
+// and stop once it can no longer run them.
+class RoutineOwner : public Lifetime {
+public:
+    // False once the owner's routines must stop (a component whose object went inactive).
+    virtual bool CanRunRoutines() const = 0;
+    // Names the owner in the message of a routine that threw.
+    virtual std::string RoutineOwnerName() const = 0;
+};
 
 enum class WaitKind {
     None,
@@ -176,14 +188,15 @@ struct WaitForOperation : WaitBase {
 // Internal bookkeeping of one running routine; owned by the scheduler while it runs.
 struct RoutineState {
     Routine::Handle handle;
-    Component* owner = nullptr;
+    RoutineScheduler* scheduler = nullptr;  // while it runs; none once it has ended
+    RoutineOwner* owner = nullptr;
     std::shared_ptr<LifeToken> ownerToken;
-    std::weak_ptr<RoutineState> parent;       // the routine waiting for this one to end
-    std::shared_ptr<RoutineState> child;      // the nested routine this one waits for (stopped with it)
+    std::weak_ptr<RoutineState> parent;   // the routine waiting for this one to end
+    std::shared_ptr<RoutineState> child;  // the nested routine this one waits for (stopped with it)
     std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for this one by handle
     WaitKind wait = WaitKind::None;
-    double until = 0;                         // game or real time at which a timed wait ends
-    long long registeredFrame = 0;            // waits never end in the frame they began
+    double until = 0;               // game or real time at which a timed wait ends
+    long long registeredFrame = 0;  // waits never end in the frame they began
     long long registeredStep = 0;
     std::function<bool()> condition;
     bool conditionWhile = false;

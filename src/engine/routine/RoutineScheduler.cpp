@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/loop/Engine.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -13,7 +11,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 
 void LogRoutineError(const RoutineState& s, std::exception_ptr error) {
-    std::string where = s.owner && s.ownerToken && s.ownerToken->alive ? s.owner->Owner().Name() : "?";
+    std::string where = s.owner && s.ownerToken && s.ownerToken->alive ? s.owner->RoutineOwnerName() : "?";
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -24,19 +22,27 @@ void LogRoutineError(const RoutineState& s, std::exception_ptr error) {
 }
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::RoutineScheduler(const TimeState& frameClock, std::function<double()> realSecondsNow)
+    : clock(frameClock), realSeconds(std::move(realSecondsNow)) {}
 
-std::shared_ptr<RoutineState> RoutineScheduler::StateOf(Routine::Handle h) const { return h.promise().state; }
-
-bool RoutineScheduler::OwnerGone(const RoutineState& s) const {
-    return !s.ownerToken || !s.ownerToken->alive || !s.owner->Owner().ActiveInHierarchy();
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+std::shared_ptr<RoutineState> RoutineScheduler::StateOf(Routine::Handle h) const {
+    return h.promise().state;
+}
+
+bool RoutineScheduler::OwnerGone(const RoutineState& s) const {
+    return !s.ownerToken || !s.ownerToken->alive || !s.owner->CanRunRoutines();
+}
+
+RoutineHandle RoutineScheduler::Start(RoutineOwner* owner, Routine routine) {
     if (!routine.Valid()) return {};
     auto state = std::make_shared<RoutineState>();
     state->handle = routine.Release();
     state->handle.promise().state = state;
+    state->scheduler = this;
     state->owner = owner;
     state->ownerToken = owner->Token();
     running.push_back(state);
@@ -53,6 +59,7 @@ bool RoutineScheduler::StartChild(Routine::Handle parentHandle, Routine child) {
     auto state = std::make_shared<RoutineState>();
     state->handle = child.Release();
     state->handle.promise().state = state;
+    state->scheduler = this;
     state->owner = parent->owner;
     state->ownerToken = parent->ownerToken;
     running.push_back(state);
@@ -85,6 +92,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& stateRef) {
     auto state = stateRef;
     if (state->finished) return;
     state->finished = true;
+    state->scheduler = nullptr;
     if (state->child) {
         auto child = state->child;
         state->child.reset();
@@ -122,7 +130,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     Finish(state);
 }
 
-void RoutineScheduler::StopAllOf(const Component* owner) {
+void RoutineScheduler::StopAllOf(const RoutineOwner* owner) {
     std::vector<std::shared_ptr<RoutineState>> mine;
     for (auto& s : running) {
         if (s->owner == owner && !s->finished) mine.push_back(s);
@@ -137,6 +145,7 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
     for (auto& s : mine) {
         if (s->running || s->finished) continue;
         s->finished = true;
+        s->scheduler = nullptr;
         if (s->handle) s->handle.destroy();
         s->handle = {};
         std::erase(running, s);
@@ -163,6 +172,7 @@ void RoutineScheduler::StopAll() {
     auto all = running;
     for (auto& s : all) {
         s->finished = true;
+        s->scheduler = nullptr;
         if (s->handle && !s->running) s->handle.destroy();
         s->handle = {};
     }
@@ -173,7 +183,6 @@ void RoutineScheduler::StopAll() {
 void RoutineScheduler::Park(Routine::Handle h, WaitKind kind) {
     auto s = StateOf(h);
     if (!s || s->stopRequested) return;
-    auto& clock = Engine::Current().Clock();
     s->wait = kind;
     s->registeredFrame = clock.frameCount;
     s->registeredStep = clock.physicsSteps;
@@ -182,8 +191,7 @@ void RoutineScheduler::Park(Routine::Handle h, WaitKind kind) {
 void RoutineScheduler::ParkTimed(Routine::Handle h, WaitKind kind, double seconds) {
     Park(h, kind);
     auto s = StateOf(h);
-    auto& clock = Engine::Current().Clock();
-    s->until = (kind == WaitKind::GameSeconds ? clock.gameTime : Time::RealtimeSinceStartup()) + seconds;
+    s->until = (kind == WaitKind::GameSeconds ? clock.gameTime : realSeconds()) + seconds;
 }
 
 void RoutineScheduler::ParkCondition(Routine::Handle h, std::function<bool()> condition, bool whileTrue) {
@@ -212,7 +220,6 @@ bool RoutineScheduler::ParkOnRoutine(Routine::Handle h, const std::shared_ptr<Ro
 }
 
 void RoutineScheduler::ResumePhysicsWaiters() {
-    auto& clock = Engine::Current().Clock();
     auto snapshot = running;
     for (auto& s : snapshot) {
         if (!s->finished && s->wait == WaitKind::NextPhysicsStep && clock.physicsSteps > s->registeredStep) {
@@ -222,23 +229,31 @@ void RoutineScheduler::ResumePhysicsWaiters() {
 }
 
 void RoutineScheduler::ResumeFrameWaiters() {
-    auto& clock = Engine::Current().Clock();
-    double real = Time::RealtimeSinceStartup();
+    double real = realSeconds();
     auto snapshot = running;
     for (auto& s : snapshot) {
         if (s->finished || s->running || clock.frameCount <= s->registeredFrame) continue;
         bool ready = false;
         switch (s->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = clock.gameTime + kTimeEpsilon >= s->until; break;
-            case WaitKind::RealSeconds: ready = real + kTimeEpsilon >= s->until; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = clock.gameTime + kTimeEpsilon >= s->until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = real + kTimeEpsilon >= s->until;
+                break;
             case WaitKind::Condition: {
                 bool value = s->condition ? s->condition() : true;
                 ready = s->conditionWhile ? !value : value;
                 break;
             }
-            case WaitKind::Operation: ready = !s->operation || s->operation->IsDone(); break;
-            default: break;
+            case WaitKind::Operation:
+                ready = !s->operation || s->operation->IsDone();
+                break;
+            default:
+                break;
         }
         if (ready && !s->finished) {
             s->condition = nullptr;
@@ -249,7 +264,6 @@ void RoutineScheduler::ResumeFrameWaiters() {
 }
 
 void RoutineScheduler::ResumeEndOfFrameWaiters() {
-    auto& clock = Engine::Current().Clock();
     auto snapshot = running;
     for (auto& s : snapshot) {
         if (!s->finished && s->wait == WaitKind::EndOfFrame && s->registeredFrame <= clock.frameCount) {
@@ -259,31 +273,31 @@ void RoutineScheduler::ResumeEndOfFrameWaiters() {
     }
 }
 
-void RoutineScheduler::Invoke(Component* owner, std::function<void()> call, float delay, std::string name) {
-    auto& clock = Engine::Current().Clock();
-    invokes.push_back(
-        Invocation{owner, owner->Token(), std::move(call), clock.gameTime + delay, clock.frameCount, std::move(name)});
+void RoutineScheduler::Invoke(RoutineOwner* owner, std::function<void()> call, float delay,
+                              std::string name) {
+    invokes.push_back(Invocation{owner, owner->Token(), std::move(call), clock.gameTime + delay,
+                                 clock.frameCount, std::move(name)});
 }
 
-void RoutineScheduler::CancelInvokes(const Component* owner, std::string_view name, bool all) {
+void RoutineScheduler::CancelInvokes(const RoutineOwner* owner, std::string_view name, bool all) {
     for (auto& inv : invokes) {
         if (inv.owner == owner && (all || inv.name == name)) inv.cancelled = true;
     }
     if (!processingInvokes) std::erase_if(invokes, [](const Invocation& i) { return i.cancelled; });
 }
 
-bool RoutineScheduler::IsInvoking(const Component* owner, std::string_view name) const {
+bool RoutineScheduler::IsInvoking(const RoutineOwner* owner, std::string_view name) const {
     return std::any_of(invokes.begin(), invokes.end(), [&](const Invocation& i) {
         return !i.cancelled && i.owner == owner && (name.empty() || i.name == name);
     });
 }
 
 void RoutineScheduler::ProcessInvokes() {
-    auto& clock = Engine::Current().Clock();
     processingInvokes = true;
     size_t n = invokes.size();
     for (size_t i = 0; i < n; ++i) {
-        if (invokes[i].cancelled || clock.frameCount <= invokes[i].frame || clock.gameTime + kTimeEpsilon < invokes[i].due)
+        if (invokes[i].cancelled || clock.frameCount <= invokes[i].frame ||
+            clock.gameTime + kTimeEpsilon < invokes[i].due)
             continue;
         invokes[i].cancelled = true;
         if (!invokes[i].token->alive) continue;
@@ -294,6 +308,8 @@ void RoutineScheduler::ProcessInvokes() {
     std::erase_if(invokes, [](const Invocation& i) { return i.cancelled; });
 }
 
-size_t RoutineScheduler::RunningCount() const { return running.size(); }
+size_t RoutineScheduler::RunningCount() const {
+    return running.size();
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct OperationArg {
     std::string stringValue;
 };
 
-class Component : public Lifetime {
+class Component : public RoutineOwner {
 public:
     Component() = default;
     ~Component() override = default;
@@ -68,6 +68,8 @@ public:
 
     // Routines.
     RoutineHandle StartRoutine(Routine routine);
+    bool CanRunRoutines() const override;
+    std::string RoutineOwnerName() const override;
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
@@ -107,7 +109,7 @@ private:
     bool destroyed = false;
     bool destroyQueued = false;
     bool batchQueued = false;
-    bool listed = false;  // in the engine's per-frame lists (active and started)
+    bool listed = false;     // in the engine's per-frame lists (active and started)
     long long sequence = 0;  // creation order
     int order = 0;           // cached ExecutionOrder
     std::unordered_map<std::string, Operation> operations;

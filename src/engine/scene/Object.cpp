@@ -3,49 +3,59 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/loop/Engine.h"
+#include "engine/scene/FrameContext.h"
+#include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 namespace {
-float SafeInverse(float v) { return v == 0 ? 0 : 1.0f / v; }
+float SafeInverse(float v) {
+    return v == 0 ? 0 : 1.0f / v;
+}
 
 void NotifyParentChanged(Object* o) {
     std::vector<Component*> list;
-    for (const auto& c : o->Components()) list.push_back(c.get());
+    for (const auto& c : o->Components())
+        list.push_back(c.get());
     for (Component* c : list) {
         if (c->IsAlive()) c->OnParentChanged();
     }
     std::vector<Object*> kids = o->Children();
-    for (Object* k : kids) NotifyParentChanged(k);
+    for (Object* k : kids)
+        NotifyParentChanged(k);
 }
 
 void SetSceneRecursive(Object* o, Scene* scene, void (*setter)(Object*, Scene*)) {
     setter(o, scene);
-    for (Object* k : o->Children()) SetSceneRecursive(k, scene, setter);
+    for (Object* k : o->Children())
+        SetSceneRecursive(k, scene, setter);
 }
 }  // namespace
 
 Object* Object::Create(std::string name, Object* parent) {
-    return Engine::Current().Objects().CreateObject(std::move(name), parent);
+    return FrameContext::Current().Objects().CreateObject(std::move(name), parent);
 }
 
 Object::~Object() = default;
 
 void Object::SetLayerRecursively(int value) {
     layer = value;
-    for (Object* k : children) k->SetLayerRecursively(value);
+    for (Object* k : children)
+        k->SetLayerRecursively(value);
 }
 
-void Object::SetActive(bool value) { Engine::Current().Objects().SetActive(this, value); }
+void Object::SetActive(bool value) {
+    FrameContext::Current().Objects().SetActive(this, value);
+}
 
 void Object::CollectActivationChanges(std::vector<Object*>& changed) {
     bool now = !destroyed && activeSelf && (!parent || parent->activeInHierarchy);
     if (now != activeInHierarchy) {
         activeInHierarchy = now;
         changed.push_back(this);
-        for (Object* k : children) k->CollectActivationChanges(changed);
+        for (Object* k : children)
+            k->CollectActivationChanges(changed);
     }
 }
 
@@ -85,7 +95,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         localScale = {worldScale.x * SafeInverse(parentScale.x), worldScale.y * SafeInverse(parentScale.y),
                       worldScale.z * SafeInverse(parentScale.z)};
     }
-    Engine::Current().Objects().UpdateHierarchyActive(this);
+    FrameContext::Current().Objects().UpdateHierarchyActive(this);
     NotifyParentChanged(this);
 }
 
@@ -116,7 +126,8 @@ Object* Object::Find(std::string_view path) const {
 
 Object* Object::Root() {
     Object* o = this;
-    while (o->parent) o = o->parent;
+    while (o->parent)
+        o = o->parent;
     return o;
 }
 
@@ -141,8 +152,12 @@ void Object::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, this);
 }
 
-void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Object::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Object::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Vector3 Object::TransformPoint(const Vector3& p) const {
     Vector3 local = localPosition + localRotation * Vector3::Scale(localScale, p);
@@ -152,16 +167,25 @@ Vector3 Object::TransformPoint(const Vector3& p) const {
 Vector3 Object::InverseTransformPoint(const Vector3& world) const {
     Vector3 p = parent ? parent->InverseTransformPoint(world) : world;
     Vector3 r = Quaternion::Inverse(localRotation) * (p - localPosition);
-    return {r.x * SafeInverse(localScale.x), r.y * SafeInverse(localScale.y), r.z * SafeInverse(localScale.z)};
+    return {r.x * SafeInverse(localScale.x), r.y * SafeInverse(localScale.y),
+            r.z * SafeInverse(localScale.z)};
 }
 
-Vector3 Object::TransformVector(const Vector3& v) const { return TransformPoint(v) - TransformPoint({}); }
+Vector3 Object::TransformVector(const Vector3& v) const {
+    return TransformPoint(v) - TransformPoint({});
+}
 
-Vector3 Object::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+Vector3 Object::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
 
-void Object::SetPosition(const Vector3& p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+void Object::SetPosition(const Vector3& p) {
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+}
 
-Quaternion Object::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Object::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Object::SetRotation(const Quaternion& q) {
     localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * q : q;
@@ -172,14 +196,17 @@ Vector3 Object::LossyScale() const {
 }
 
 Component* Object::AttachComponent(std::unique_ptr<Component> c) {
-    return Engine::Current().Objects().Attach(this, std::move(c));
+    return FrameContext::Current().Objects().Attach(this, std::move(c));
 }
 
-int Object::SendMessage(std::string_view operation) { return SendMessage(operation, OperationArg{}); }
+int Object::SendMessage(std::string_view operation) {
+    return SendMessage(operation, OperationArg{});
+}
 
 int Object::SendMessage(std::string_view operation, const OperationArg& arg) {
     std::vector<Component*> list;
-    for (auto& c : components) list.push_back(c.get());
+    for (auto& c : components)
+        list.push_back(c.get());
     int n = 0;
     for (Component* c : list) {
         if (c->IsAlive() && c->CallOperation(operation, arg)) ++n;
@@ -188,21 +215,21 @@ int Object::SendMessage(std::string_view operation, const OperationArg& arg) {
 }
 
 void Destroy(Object* object) {
-    if (object) Engine::Current().Objects().DestroyDeferred(object);
+    if (object) FrameContext::Current().Objects().DestroyDeferred(object);
 }
 void Destroy(Component* component) {
-    if (component) Engine::Current().Objects().DestroyDeferred(component);
+    if (component) FrameContext::Current().Objects().DestroyDeferred(component);
 }
 void DestroyImmediate(Object* object) {
-    if (object) Engine::Current().Objects().DestroyNow(object);
+    if (object) FrameContext::Current().Objects().DestroyNow(object);
 }
 void DestroyImmediate(Component* component) {
-    if (component) Engine::Current().Objects().DestroyNow(component, true);
+    if (component) FrameContext::Current().Objects().DestroyNow(component, true);
 }
 
 std::vector<Object*> AllRootObjects() {
     std::vector<Object*> out;
-    auto& scenes = Engine::Current().Scenes();
+    auto& scenes = FrameContext::Current().Scenes();
     for (Scene* s : scenes.LoadedScenes()) {
         auto roots = s->GetRootObjects();
         out.insert(out.end(), roots.begin(), roots.end());

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/loop/Engine.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/FrameContext.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -29,7 +31,7 @@ Object* ObjectRegistry::CreateObject(std::string name, Object* parent) {
         o->scene = parent->scene;
         parent->children.push_back(o);
     } else {
-        Scene* scene = Engine::Current().Scenes().CreationTarget();
+        Scene* scene = FrameContext::Current().Scenes().CreationTarget();
         o->scene = scene;
         if (scene) scene->roots.push_back(o);
     }
@@ -60,7 +62,7 @@ void ObjectRegistry::Refresh(Component* c) {
             if (c->listed) needsCompact = true;
             c->OnDeactivated();
         }
-        Engine::Current().Routines().StopAllOf(c);
+        FrameContext::Current().Routines().StopAllOf(c);
         return;
     }
     if (batchDepth > 0) {
@@ -95,7 +97,8 @@ void ObjectRegistry::RefreshObject(Object* o) {
     // Snapshot: callbacks may add components.
     std::vector<Component*> list;
     list.reserve(o->components.size());
-    for (auto& c : o->components) list.push_back(c.get());
+    for (auto& c : o->components)
+        list.push_back(c.get());
     for (Component* c : list) {
         if (!c->destroyed) Refresh(c);
     }
@@ -126,7 +129,8 @@ void ObjectRegistry::EndBatch() {
     while (!batchQueue.empty()) {
         std::vector<Component*> queue;
         queue.swap(batchQueue);
-        for (Component* c : queue) c->batchQueued = false;
+        for (Component* c : queue)
+            c->batchQueued = false;
         for (Component* c : queue) {
             if (!c->destroyed) Refresh(c);
         }
@@ -160,11 +164,14 @@ void ObjectRegistry::DestroyNow(Object* o) {
     if (!o || o->destroyed) return;
     // Children first.
     std::vector<Object*> kids = o->children;
-    for (Object* child : kids) DestroyNow(child);
+    for (Object* child : kids)
+        DestroyNow(child);
     o->destroyed = true;
     std::vector<Component*> list;
-    for (auto& c : o->components) list.push_back(c.get());
-    for (Component* c : list) DestroyNow(c, false);
+    for (auto& c : o->components)
+        list.push_back(c.get());
+    for (Component* c : list)
+        DestroyNow(c, false);
     o->activeInHierarchy = false;
     Detach(o);
     o->MarkDead();
@@ -183,9 +190,9 @@ void ObjectRegistry::DestroyNow(Component* c, bool detach) {
         c->activeState = false;
         c->OnDeactivated();
     }
-    auto& engine = Engine::Current();
-    engine.Routines().StopAllOf(c);
-    engine.Routines().CancelInvokes(c, {}, true);
+    auto& routines = FrameContext::Current().Routines();
+    routines.StopAllOf(c);
+    routines.CancelInvokes(c, {}, true);
     if (c->created) c->OnDestroyed();
     c->MarkDead();
     if (detach) {
@@ -218,7 +225,8 @@ void ObjectRegistry::MergePending() {
     std::stable_sort(fresh.begin(), fresh.end(), before);
     std::vector<Component*> merged;
     merged.reserve(ordered.size() + fresh.size());
-    std::merge(ordered.begin(), ordered.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), before);
+    std::merge(ordered.begin(), ordered.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
+               before);
     ordered.swap(merged);
 }
 
@@ -230,7 +238,8 @@ void ObjectRegistry::ProcessPendingStarts() {
             if (a->order != b->order) return a->order < b->order;
             return a->sequence < b->sequence;
         });
-        for (Component* c : batch) c->startQueued = false;
+        for (Component* c : batch)
+            c->startQueued = false;
         for (Component* c : batch) {
             if (c->destroyed || c->started || !c->activeState) continue;
             c->started = true;
@@ -247,9 +256,15 @@ void ObjectRegistry::TickAll(Tick kind) {
         Component* c = ordered[i];
         if (c->destroyed || !c->activeState || !c->started) continue;
         switch (kind) {
-            case Tick::Physics: c->OnPhysicsTick(); break;
-            case Tick::Frame: c->OnTick(); break;
-            case Tick::Late: c->OnLateTick(); break;
+            case Tick::Physics:
+                c->OnPhysicsTick();
+                break;
+            case Tick::Frame:
+                c->OnTick();
+                break;
+            case Tick::Late:
+                c->OnLateTick();
+                break;
         }
     }
 }
@@ -289,7 +304,8 @@ void ObjectRegistry::FreeGraveyard() {
 
 size_t ObjectRegistry::LiveComponentCount() const {
     size_t n = 0;
-    for (const auto& [ptr, o] : objects) n += o->components.size();
+    for (const auto& [ptr, o] : objects)
+        n += o->components.size();
     return n;
 }
 

@@ -1,7 +1,8 @@
 #include "engine/scene/Prefab.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/scene/FrameContext.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/ObjectRegistry.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ Object* Instantiate(const Prefab& prefab, Object* parent) {
     return root;
 }
 
-Object* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Object* parent) {
+Object* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                    Object* parent) {
     Object* root = nullptr;
     {
         CreationBatch batch;
@@ -44,7 +46,11 @@ Object* Instantiate(const PrefabRef& prefab, Object* parent) {
     return prefab ? Instantiate(*prefab, parent) : nullptr;
 }
 
-CreationBatch::CreationBatch() { Engine::Current().Objects().BeginBatch(); }
-CreationBatch::~CreationBatch() { Engine::Current().Objects().EndBatch(); }
+CreationBatch::CreationBatch() {
+    FrameContext::Current().Objects().BeginBatch();
+}
+CreationBatch::~CreationBatch() {
+    FrameContext::Current().Objects().EndBatch();
+}
 
 }  // namespace engine

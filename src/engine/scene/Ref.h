@@ -6,28 +6,9 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Lifetime.h"
+
 namespace engine {
-
-struct LifeToken {
-    bool alive = true;
-};
-
-class Lifetime {
-public:
-    Lifetime() : token(std::make_shared<LifeToken>()) {}
-    Lifetime(const Lifetime&) = delete;
-    Lifetime& operator=(const Lifetime&) = delete;
-    virtual ~Lifetime() { token->alive = false; }
-
-    bool IsAlive() const { return token->alive; }
-    const std::shared_ptr<LifeToken>& Token() const { return token; }
-
-protected:
-    void MarkDead() { token->alive = false; }
-
-private:
-    std::shared_ptr<LifeToken> token;
-};
 
 template <typename T>
 class Ref {

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/loop/Engine.h"
+#include "engine/scene/FrameContext.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/Prefab.h"
 
 namespace engine {
@@ -18,7 +19,9 @@ std::vector<Object*> Scene::GetRootObjects() const {
     return out;
 }
 
-int Scene::RootCount() const { return static_cast<int>(GetRootObjects().size()); }
+int Scene::RootCount() const {
+    return static_cast<int>(GetRootObjects().size());
+}
 
 SceneManager::SceneManager() {
     persistent = NewScene("DontDestroyOnLoad");
@@ -27,7 +30,9 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Instance() { return Engine::Current().Scenes(); }
+SceneManager& SceneManager::Instance() {
+    return FrameContext::Current().Scenes();
+}
 
 Scene* SceneManager::NewScene(const std::string& name) {
     auto s = std::make_unique<Scene>();
@@ -74,7 +79,8 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         return NewScene(name);  // a record that is not valid
     }
     if (mode == LoadSceneMode::Single) {
-        for (Scene* s : LoadedScenes()) UnloadNow(s);
+        for (Scene* s : LoadedScenes())
+            UnloadNow(s);
     }
     Builder copy = *builder;  // the builder may register scenes
     Scene* scene = NewScene(name);
@@ -98,9 +104,10 @@ void SceneManager::Build(Scene* scene, const Builder& builder) {
 void SceneManager::UnloadNow(Scene* scene) {
     if (!scene || !scene->loaded || scene == persistent) return;
     scene->loaded = false;
-    auto& registry = Engine::Current().Objects();
+    auto& registry = FrameContext::Current().Objects();
     std::vector<Object*> roots = scene->roots;
-    for (Object* o : roots) registry.DestroyNow(o);
+    for (Object* o : roots)
+        registry.DestroyNow(o);
     scene->roots.clear();
     if (active == scene) {
         active = nullptr;
@@ -141,7 +148,9 @@ std::vector<Scene*> SceneManager::LoadedScenes() const {
     return out;
 }
 
-int SceneManager::LoadedCount() const { return static_cast<int>(LoadedScenes().size()); }
+int SceneManager::LoadedCount() const {
+    return static_cast<int>(LoadedScenes().size());
+}
 
 void SceneManager::SetActiveScene(Scene* scene) {
     if (scene && scene->loaded && scene != persistent) active = scene;
@@ -173,16 +182,19 @@ void SceneManager::DontDestroyOnLoad(Object* object) {
         Object* o = stack.back();
         stack.pop_back();
         o->scene = persistent;
-        for (Object* k : o->children) stack.push_back(k);
+        for (Object* k : o->children)
+            stack.push_back(k);
     }
 }
 
 void SceneManager::DestroyAll() {
     pending.clear();
-    for (Scene* s : LoadedScenes()) UnloadNow(s);
-    auto& registry = Engine::Current().Objects();
+    for (Scene* s : LoadedScenes())
+        UnloadNow(s);
+    auto& registry = FrameContext::Current().Objects();
     std::vector<Object*> roots = persistent->roots;
-    for (Object* o : roots) registry.DestroyNow(o);
+    for (Object* o : roots)
+        registry.DestroyNow(o);
     persistent->roots.clear();
     active = nullptr;
 }
