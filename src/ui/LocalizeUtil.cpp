@@ -1,6 +1,7 @@
 #include "ui/LocalizeUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/FontMaterials.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/text/FontLibrary.h"
@@ -45,7 +46,7 @@ void LocalizeUtil::LocalizeFont(engine::TextRenderer& text) {
     } else {
         material = std::make_shared<engine::Material>("Text");
     }
-    material->SetMainTexture(font->Atlas);
+    material->SetMainTexture(engine::FontMaterials::Of(*font).Atlas);
     Thin(*material, "_FaceDilate");
     Thin(*material, "_OutlineWidth");
     text.SetFont(font);

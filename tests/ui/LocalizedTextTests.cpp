@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/FontMaterials.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
@@ -128,7 +129,7 @@ TEST_F(LocalizedTextTest, WorldTextTakesTheFontOfItsLanguageAtCreation) {
     const auto& material = korean->FontMaterial();
     ASSERT_NE(material, own) << "a copy, the shared material stays as it was";
     EXPECT_EQ(material->Shader(), "Text");
-    EXPECT_EQ(material->MainTexture(), FontLibrary::Find("Arial Unicode Korean")->Atlas);
+    EXPECT_EQ(material->MainTexture(), FontMaterials::Of(*FontLibrary::Find("Arial Unicode Korean")).Atlas);
     EXPECT_FLOAT_EQ(material->GetFloat("_FaceDilate"), 0.1f);
     EXPECT_FLOAT_EQ(material->GetFloat("_OutlineWidth"), 0.05f);
     EXPECT_FLOAT_EQ(material->GetFloat("_Softness"), 0.3f);

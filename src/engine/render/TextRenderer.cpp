@@ -1,5 +1,6 @@
 #include "engine/render/TextRenderer.h"
 
+#include "engine/render/FontMaterials.h"
 #include "engine/render/RenderContext.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/FontMetrics.h"
@@ -7,7 +8,7 @@
 namespace engine {
 
 TextRenderer::TextRenderer() : font(FontLibrary::Default()) {
-    SetSharedMaterial(font->DefaultMaterial);
+    SetSharedMaterial(FontMaterials::Of(*font).DefaultMaterial);
 }
 
 void TextRenderer::MarkChanged() {
@@ -33,7 +34,9 @@ void TextRenderer::SetFont(std::shared_ptr<const FontAsset> asset) {
     if (!asset) asset = FontLibrary::Default();
     if (asset == font) return;
     // A text still on its old font's own material follows the font to its material.
-    if (SharedMaterial() == font->DefaultMaterial) SetSharedMaterial(asset->DefaultMaterial);
+    if (SharedMaterial() == FontMaterials::Of(*font).DefaultMaterial) {
+        SetSharedMaterial(FontMaterials::Of(*asset).DefaultMaterial);
+    }
     font = std::move(asset);
     MarkChanged();
 }

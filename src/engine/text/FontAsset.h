@@ -1,12 +1,8 @@
 #pragma once
-// A font as text components name it: the installed file that draws it, and the material a new
-// text starts with. Fonts come only from the fixed table of FontLibrary.
+// A font as text components name it: the installed file that draws it. Fonts come only from the
+// fixed table of FontLibrary; the renderer keeps their materials (render/FontMaterials.h).
 
-#include <memory>
 #include <string>
-
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -18,11 +14,6 @@ struct FontAsset {
     std::string BoldFile;  // bold face; the regular file when the font has none
     int FaceIndex = 0;     // face inside a font collection (.ttc)
     FontScript Script = FontScript::Latin;
-    // The material texts of this font share until they take their own.
-    std::shared_ptr<Material> DefaultMaterial;
-    // Stands for the glyph atlas a material's main texture points at; the back end draws glyphs
-    // from the font file itself.
-    std::shared_ptr<Texture> Atlas;
 };
 
 }  // namespace engine

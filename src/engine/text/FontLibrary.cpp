@@ -32,12 +32,6 @@ const std::vector<std::shared_ptr<const FontAsset>>& Assets() {
             a->File = e.file;
             a->BoldFile = e.boldFile;
             a->Script = e.script;
-            a->Atlas = std::make_shared<Texture>(std::string(e.name) + " Atlas", 0, 0);
-            a->DefaultMaterial = std::make_shared<Material>("Text", std::string(e.name) + " Material");
-            a->DefaultMaterial->SetMainTexture(a->Atlas);
-            a->DefaultMaterial->SetColor("_FaceColor", Color::White());
-            a->DefaultMaterial->SetFloat("_FaceDilate", 0);
-            a->DefaultMaterial->SetFloat("_OutlineWidth", 0);
             out.push_back(std::move(a));
         }
         return out;

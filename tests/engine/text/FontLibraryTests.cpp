@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/FontMaterials.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/text/FontLibrary.h"
 #include "support/EngineFixture.h"
@@ -33,7 +34,7 @@ TEST_F(FontLibraryTest, LanguageFontsMapToInstalledFiles) {
         ASSERT_NE(font, nullptr) << c.name;
         EXPECT_EQ(font->File, c.file);
         EXPECT_EQ(font->Script, c.script);
-        EXPECT_EQ(font->DefaultMaterial->MainTexture(), font->Atlas);
+        EXPECT_EQ(FontMaterials::Of(*font).DefaultMaterial->MainTexture(), FontMaterials::Of(*font).Atlas);
     }
     EXPECT_EQ(FontLibrary::Default()->Name, FontLibrary::DefaultFontName);
     EXPECT_EQ(FontLibrary::Find("DejaVu Sans")->BoldFile,
@@ -59,7 +60,8 @@ TEST_F(FontLibraryTest, NamesOutsideTheTableFallBackToTheDefaultAndNeverBecomePa
 
     auto* text = Make("label")->AddComponent<TextRenderer>();
     text->SetFont("Arial Unicode Korean");
-    EXPECT_EQ(text->FontMaterial(), FontLibrary::Find("Arial Unicode Korean")->DefaultMaterial);
+    EXPECT_EQ(text->FontMaterial(),
+              FontMaterials::Of(*FontLibrary::Find("Arial Unicode Korean")).DefaultMaterial);
     text->SetFont("../Arial Unicode Korean");
     EXPECT_EQ(text->FontName(), FontLibrary::DefaultFontName);
 }
