@@ -17,6 +17,8 @@ std::optional<int> ParseIntInvariant(std::string_view text);
 std::optional<float> ParseFloatInvariant(std::string_view text);
 
 std::string ToLower(std::string_view text);
+// The same text but for the case of ASCII letters: EqualsNoCase("zh-tw", "zh-TW").
+bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
 // Every part, empty ones included: Split("a,,b", ',') gives "a", "", "b".

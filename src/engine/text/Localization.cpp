@@ -1,12 +1,12 @@
 #include "engine/text/Localization.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
@@ -28,15 +28,6 @@ const std::vector<Localization::Language> Table = {
     {"Chinese (Simplified)", "zh-CN"},
     {"Chinese (Traditional)", "zh-TW"},
 };
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string TermFile(const Localization::Language& language) {
     return std::string("lang/") + language.Code;
@@ -68,7 +59,7 @@ const std::vector<Localization::Language>& Localization::KnownLanguages() {
 
 const Localization::Language* Localization::FindLanguage(std::string_view nameOrCode) {
     for (const auto& l : Table) {
-        if (EqualsNoCase(nameOrCode, l.Name) || EqualsNoCase(nameOrCode, l.Code)) return &l;
+        if (Strings::EqualsNoCase(nameOrCode, l.Name) || Strings::EqualsNoCase(nameOrCode, l.Code)) return &l;
     }
     return nullptr;
 }
@@ -79,15 +70,16 @@ std::string Localization::LanguageOfLocale(std::string_view locale) {
     size_t sep = locale.find_first_of("_-");
     std::string_view code = locale.substr(0, sep);
     std::string_view region = sep == std::string_view::npos ? std::string_view{} : locale.substr(sep + 1);
-    if (EqualsNoCase(code, "zh")) {
-        bool traditional = EqualsNoCase(region, "TW") || EqualsNoCase(region, "HK") ||
-                           EqualsNoCase(region, "MO") || EqualsNoCase(region.substr(0, 4), "Hant");
+    if (Strings::EqualsNoCase(code, "zh")) {
+        bool traditional = Strings::EqualsNoCase(region, "TW") || Strings::EqualsNoCase(region, "HK") ||
+                           Strings::EqualsNoCase(region, "MO") ||
+                           Strings::EqualsNoCase(region.substr(0, 4), "Hant");
         return traditional ? "Chinese (Traditional)" : "Chinese (Simplified)";
     }
     if (code.size() < 2 || code.size() > 3) return {};
     for (const auto& l : Table) {
         std::string_view lc = l.Code;
-        if (lc.find('-') == std::string_view::npos && EqualsNoCase(code, lc)) return l.Name;
+        if (lc.find('-') == std::string_view::npos && Strings::EqualsNoCase(code, lc)) return l.Name;
     }
     return {};
 }

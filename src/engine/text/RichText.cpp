@@ -1,19 +1,10 @@
 #include "engine/text/RichText.h"
 
-#include <cctype>
+#include "engine/core/Strings.h"
 
 namespace engine {
 
 namespace {
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
@@ -40,13 +31,14 @@ constexpr Named NamedColors[] = {
 enum class TagKind { None, Sprite, ColorOpen, ColorClose };
 
 TagKind ReadTag(std::string_view inner, Color& color, int& sprite) {
-    if (EqualsNoCase(inner, "/color")) return TagKind::ColorClose;
+    if (Strings::EqualsNoCase(inner, "/color")) return TagKind::ColorClose;
     size_t eq = inner.find('=');
     if (eq == std::string_view::npos) return TagKind::None;
     std::string_view name = inner.substr(0, eq), value = Unquote(inner.substr(eq + 1));
-    if (EqualsNoCase(name, "color"))
+    if (Strings::EqualsNoCase(name, "color"))
         return RichText::ParseColor(value, color) ? TagKind::ColorOpen : TagKind::None;
-    if (EqualsNoCase(name, "sprite") && value.size() == 1 && value[0] - '0' == RichText::CoinSprite) {
+    if (Strings::EqualsNoCase(name, "sprite") && value.size() == 1 &&
+        value[0] - '0' == RichText::CoinSprite) {
         sprite = RichText::CoinSprite;
         return TagKind::Sprite;
     }
@@ -59,7 +51,7 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
     if (value.empty()) return false;
     if (value[0] != '#') {
         for (const auto& n : NamedColors) {
-            if (EqualsNoCase(value, n.name)) {
+            if (Strings::EqualsNoCase(value, n.name)) {
                 out = n.color;
                 return true;
             }

@@ -54,6 +54,10 @@ TEST(StringsTest, ParseNumbers) {
 
 TEST(StringsTest, TextHelpers) {
     EXPECT_EQ(ToLower("Diggy ÄB-1"), "diggy Äb-1");
+    EXPECT_TRUE(EqualsNoCase("zh-tw", "zh-TW"));
+    EXPECT_TRUE(EqualsNoCase("", ""));
+    EXPECT_FALSE(EqualsNoCase("color", "colour"));
+    EXPECT_FALSE(EqualsNoCase("Ä", "ä")) << "ASCII letters only";
     EXPECT_TRUE(StartsWith("Mali-G72", "Mali-"));
     EXPECT_FALSE(StartsWith("Mal", "Mali-"));
     EXPECT_TRUE(EndsWith("IntroSequence", "Sequence"));
