@@ -97,7 +97,6 @@ public:
 
 private:
     friend class Object;
-    friend class Engine;
     friend class ObjectRegistry;
 
     Object* owner = nullptr;

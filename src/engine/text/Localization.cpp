@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
-#include "engine/loop/Engine.h"
+#include "engine/scene/FrameContext.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -256,8 +256,8 @@ void Localization::InstallSceneLoadedHandler(SceneManager& scenes) {
 bool Localization::RemoveSceneLoadedHandler() {
     if (!sceneManager) return false;
     // The handler left with its engine when that engine is gone; only a live one is touched.
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine && &engine->Scenes() == sceneManager) sceneManager->SceneLoaded().Remove(sceneListener);
+    FrameContext* running = FrameContext::CurrentOrNull();
+    if (running && &running->Scenes() == sceneManager) sceneManager->SceneLoaded().Remove(sceneListener);
     sceneManager = nullptr;
     sceneListener = 0;
     return true;
