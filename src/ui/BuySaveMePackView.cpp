@@ -47,11 +47,7 @@ void BuySaveMePackView::UpdateBodyText() {
 }
 
 bool BuySaveMePackView::OnMenuButton() {
-    if (GuiButton* b = CancelButton.Get(); b && b->Click) {
-        auto click = b->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(CancelButton.Get());
 }
 
 void BuySaveMePackView::OnCancel() {

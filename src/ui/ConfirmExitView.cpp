@@ -23,11 +23,7 @@ void ConfirmExitView::ShowAnimated() {
 }
 
 bool ConfirmExitView::OnMenuButton() {
-    if (GuiButton* b = NoButton.Get(); b && b->Click) {
-        auto click = b->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(NoButton.Get());
 }
 
 }  // namespace game

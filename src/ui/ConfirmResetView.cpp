@@ -31,11 +31,7 @@ void ConfirmResetView::HideAnimated() {
 }
 
 bool ConfirmResetView::OnMenuButton() {
-    if (GuiButton* b = NoButton.Get(); b && b->Click) {
-        auto click = b->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(NoButton.Get());
 }
 
 }  // namespace game

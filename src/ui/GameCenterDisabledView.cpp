@@ -15,11 +15,7 @@ void GameCenterDisabledView::ShowAnimated() {
 }
 
 bool GameCenterDisabledView::OnMenuButton() {
-    if (GuiButton* b = BackButton.Get(); b && b->Click) {
-        auto click = b->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(BackButton.Get());
 }
 
 }  // namespace game

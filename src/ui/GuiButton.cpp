@@ -230,4 +230,9 @@ engine::Routine GuiButton::ResetFocusRotationRoutine() {
     ApplyFocusRotation(engine::Vector3::Zero());
 }
 
+bool ClickOnBack(GuiButton* button) {
+    if (button) RunAction(button->Click);
+    return true;
+}
+
 }  // namespace game

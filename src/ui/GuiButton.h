@@ -102,4 +102,8 @@ private:
     engine::Ref<GuiScroll> scroll;
 };
 
+// A dialog's answer to the back request: the way out a tap would take. Runs the Click of its No,
+// Cancel or Back button, when it is there and has one; the request counts as taken either way.
+bool ClickOnBack(GuiButton* button);
+
 }  // namespace game

@@ -77,57 +77,17 @@ struct Field {
     GuiView* (*get)(const GuiViews&);
 };
 
-#define FIELD(member)                                                                                     \
-    Field {                                                                                               \
-#member, engine::TypeName < FieldType < &GuiViews::member>>(), &AssignField < &GuiViews::member>, \
-            &GetField < &GuiViews::member>                                                                \
-    }
+#define QUENLOW_SCREEN_ENTRY(Class, Member)                                                      \
+    {#Member, engine::TypeName<FieldType<&GuiViews::Member>>(), &AssignField<&GuiViews::Member>, \
+     &GetField<&GuiViews::Member>},
 
 // Fixed, so that a scene name can only ever reach a screen field.
 const std::vector<Field>& Fields() {
-    static const std::vector<Field> fields{
-        FIELD(ItemsView),
-        FIELD(InGameStatsView),
-        FIELD(LoseView),
-        FIELD(FPSView),
-        FIELD(WheelView),
-        FIELD(SaveMeView),
-        FIELD(StartView),
-        FIELD(CharacterSelect),
-        FIELD(CharacterBuy),
-        FIELD(CharacterGet),
-        FIELD(CharacterDeal),
-        FIELD(CharacterDealMessage),
-        FIELD(MissionsView),
-        FIELD(LoseMissionsView),
-        FIELD(StoreProcessing),
-        FIELD(InGameStoreItemView),
-        FIELD(TutorialView),
-        FIELD(ComboView),
-        FIELD(ItemGet),
-        FIELD(BuySaveMePackView),
-        FIELD(PauseButtonView),
-        FIELD(PauseView),
-        FIELD(SettingsView),
-        FIELD(InGameMissionCompleteView),
-        FIELD(MissionTextTemplate),
-        FIELD(CharacterFree),
-        FIELD(GameCenterDisabled),
-        FIELD(ConfirmReset),
-        FIELD(CutsceneFrame),
-        FIELD(RateUs),
-        FIELD(ThankYou),
-        FIELD(LoadingView),
-        FIELD(ConfirmExit),
-        FIELD(Splash),
-        FIELD(DailyTasks),
-        FIELD(PromocodeUI),
-        FIELD(WarningDialog),
-    };
+    static const std::vector<Field> fields{QUENLOW_SCREENS(QUENLOW_SCREEN_ENTRY)};
     return fields;
 }
 
-#undef FIELD
+#undef QUENLOW_SCREEN_ENTRY
 
 const Field* FindField(std::string_view name) {
     for (const Field& f : Fields()) {

@@ -7,83 +7,61 @@
 
 #include "engine/scene/Component.h"
 
+// The screens of the registry, one line each in the order of its fields: X(class, field). The
+// fields of GuiViews and the registry's name table are both made from it, so a new screen is one
+// line here (with its header included in GuiViews.cpp, which the compiler asks for) beside its
+// class, its builder and its terms. FPSView is the frame-rate view of the developer tools;
+// MissionTextTemplate the mission line that is copied once per mission.
+#define QUENLOW_SCREENS(X)                                  \
+    X(ItemsView, ItemsView)                                 \
+    X(InGameStatsView, InGameStatsView)                     \
+    X(LoseView, LoseView)                                   \
+    X(GuiView, FPSView)                                     \
+    X(WheelView, WheelView)                                 \
+    X(SaveMeView, SaveMeView)                               \
+    X(StartView, StartView)                                 \
+    X(CharacterSelectView, CharacterSelect)                 \
+    X(CharacterBuyView, CharacterBuy)                       \
+    X(CharacterGetView, CharacterGet)                       \
+    X(CharacterDealView, CharacterDeal)                     \
+    X(CharacterDealMessageView, CharacterDealMessage)       \
+    X(MissionsView, MissionsView)                           \
+    X(LoseMissionsView, LoseMissionsView)                   \
+    X(StoreProcessingView, StoreProcessing)                 \
+    X(InGameStoreItemView, InGameStoreItemView)             \
+    X(GuiView, TutorialView)                                \
+    X(ComboView, ComboView)                                 \
+    X(ItemGetView, ItemGet)                                 \
+    X(BuySaveMePackView, BuySaveMePackView)                 \
+    X(PauseButtonView, PauseButtonView)                     \
+    X(PauseView, PauseView)                                 \
+    X(SettingsView, SettingsView)                           \
+    X(InGameMissionCompleteView, InGameMissionCompleteView) \
+    X(MissionText, MissionTextTemplate)                     \
+    X(CharacterFreeView, CharacterFree)                     \
+    X(GameCenterDisabledView, GameCenterDisabled)           \
+    X(ConfirmResetView, ConfirmReset)                       \
+    X(CutsceneFrame, CutsceneFrame)                         \
+    X(RateUsView, RateUs)                                   \
+    X(ThankYouView, ThankYou)                               \
+    X(GuiView, LoadingView)                                 \
+    X(ConfirmExitView, ConfirmExit)                         \
+    X(Splash, Splash)                                       \
+    X(DailyTasksView, DailyTasks)                           \
+    X(PromocodeView, PromocodeUI)                           \
+    X(WarningDialog, WarningDialog)
+
 namespace game {
 
-class GuiView;
-class ItemsView;
-class InGameStatsView;
-class LoseView;
-class WheelView;
-class SaveMeView;
-class StartView;
-class CharacterSelectView;
-class CharacterBuyView;
-class CharacterGetView;
-class CharacterDealView;
-class CharacterDealMessageView;
-class MissionsView;
-class LoseMissionsView;
-class StoreProcessingView;
-class InGameStoreItemView;
-class ComboView;
-class ItemGetView;
-class BuySaveMePackView;
-class PauseButtonView;
-class PauseView;
-class SettingsView;
-class InGameMissionCompleteView;
-class MissionText;
-class CharacterFreeView;
-class GameCenterDisabledView;
-class ConfirmResetView;
-class CutsceneFrame;
-class RateUsView;
-class ThankYouView;
-class ConfirmExitView;
-class Splash;
-class DailyTasksView;
-class PromocodeView;
-class WarningDialog;
+#define QUENLOW_DECLARE_SCREEN(Class, Member) class Class;
+QUENLOW_SCREENS(QUENLOW_DECLARE_SCREEN)
+#undef QUENLOW_DECLARE_SCREEN
 
 class GuiViews : public engine::Component {
 public:
-    engine::Ref<game::ItemsView> ItemsView;
-    engine::Ref<game::InGameStatsView> InGameStatsView;
-    engine::Ref<game::LoseView> LoseView;
-    engine::Ref<GuiView> FPSView;  // the frame-rate view of the developer tools
-    engine::Ref<game::WheelView> WheelView;
-    engine::Ref<game::SaveMeView> SaveMeView;
-    engine::Ref<game::StartView> StartView;
-    engine::Ref<CharacterSelectView> CharacterSelect;
-    engine::Ref<CharacterBuyView> CharacterBuy;
-    engine::Ref<CharacterGetView> CharacterGet;
-    engine::Ref<CharacterDealView> CharacterDeal;
-    engine::Ref<CharacterDealMessageView> CharacterDealMessage;
-    engine::Ref<game::MissionsView> MissionsView;
-    engine::Ref<game::LoseMissionsView> LoseMissionsView;
-    engine::Ref<StoreProcessingView> StoreProcessing;
-    engine::Ref<game::InGameStoreItemView> InGameStoreItemView;
-    engine::Ref<GuiView> TutorialView;
-    engine::Ref<game::ComboView> ComboView;
-    engine::Ref<ItemGetView> ItemGet;
-    engine::Ref<game::BuySaveMePackView> BuySaveMePackView;
-    engine::Ref<game::PauseButtonView> PauseButtonView;
-    engine::Ref<game::PauseView> PauseView;
-    engine::Ref<game::SettingsView> SettingsView;
-    engine::Ref<game::InGameMissionCompleteView> InGameMissionCompleteView;
-    engine::Ref<MissionText> MissionTextTemplate;  // copied once per mission line
-    engine::Ref<CharacterFreeView> CharacterFree;
-    engine::Ref<GameCenterDisabledView> GameCenterDisabled;
-    engine::Ref<ConfirmResetView> ConfirmReset;
-    engine::Ref<game::CutsceneFrame> CutsceneFrame;
-    engine::Ref<RateUsView> RateUs;
-    engine::Ref<ThankYouView> ThankYou;
-    engine::Ref<GuiView> LoadingView;
-    engine::Ref<ConfirmExitView> ConfirmExit;
-    engine::Ref<game::Splash> Splash;
-    engine::Ref<DailyTasksView> DailyTasks;
-    engine::Ref<PromocodeView> PromocodeUI;
-    engine::Ref<game::WarningDialog> WarningDialog;
+#define QUENLOW_SCREEN_FIELD(Class, Member) engine::Ref<game::Class> Member;
+    QUENLOW_SCREENS(QUENLOW_SCREEN_FIELD)
+#undef QUENLOW_SCREEN_FIELD
     // The root of every view.
     engine::Ref<engine::Object> All;
 

@@ -71,7 +71,7 @@ void ItemGetView::ShowAnimated(const std::string& itemName) {
     if (Hiding()) StopCurrentSequence();
     Show();
     const bool bomb = dynamic_cast<BombDef*>(item) != nullptr;
-    Play(bomb ? "IntroBomb" : std::string(IntroSequence), [this] { Hide(); });
+    Play(bomb ? IntroBombSequence : std::string(IntroSequence), [this] { Hide(); });
 }
 
 }  // namespace game

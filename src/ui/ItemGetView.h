@@ -15,6 +15,8 @@ namespace game {
 
 class ItemGetView : public GuiView {
 public:
+    static constexpr const char* IntroBombSequence = "IntroBomb";
+
     // Places the icon copy; switched off at the start step.
     engine::Ref<engine::Object> IconTemplate;
     // Given to the icon copy's first renderer when set.

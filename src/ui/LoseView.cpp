@@ -225,13 +225,7 @@ void LoseView::CollectPrize() {
 }
 
 bool LoseView::OnMenuButton() {
-    GuiButton* button = defaultButton.Get();
-    if (TouchEnabled() && button && button->Click) {
-        // The action may replace itself.
-        std::function<void()> click = button->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(TouchEnabled() ? defaultButton.Get() : nullptr);
 }
 
 void LoseView::UpdatePrizeCounter() {

@@ -106,11 +106,7 @@ void SaveMeView::SetTimerFill(float share) {
 }
 
 bool SaveMeView::OnMenuButton() {
-    if (GuiButton* b = DismissButton.Get(); b && b->Click) {
-        auto click = b->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(DismissButton.Get());
 }
 
 engine::Routine SaveMeView::ShowRoutine(std::function<void()> onSaved, std::function<void()> onNotSaved) {

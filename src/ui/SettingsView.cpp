@@ -153,11 +153,7 @@ void SettingsView::OnTick() {
 }
 
 bool SettingsView::OnMenuButton() {
-    if (GuiButton* b = Back.Get(); b && b->Click) {
-        auto click = b->Click;
-        click();
-    }
-    return true;
+    return ClickOnBack(Back.Get());
 }
 
 }  // namespace game

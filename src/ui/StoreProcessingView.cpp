@@ -45,8 +45,7 @@ void StoreProcessingView::HideAnimated() {
 }
 
 bool StoreProcessingView::OnMenuButton() {
-    if (GuiButton* b = BackButton.Get(); b && b->Click) b->Click();
-    return true;
+    return ClickOnBack(BackButton.Get());
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 
 #include "content/screens/DeathScreens.h"
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -249,12 +248,14 @@ LoseView* BuildLose(Object* root) {
         AddButton(bottom, "SkipButton", {0, -4.3f}, {2.0f, 0.62f}, ButtonStyle::Quiet, "Skip", 3.4f);
 
     // Timelines.
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.4f));
-    Fade(intro, "../Shade", AnimationCurve::Linear(0, 0, 0.2f, 1));
+    DialogMotion motion;
+    motion.IntroSeconds = 0.4f;
+    motion.OutroSeconds = 0.25f;
+    motion.ShadeInSeconds = 0.2f;
+    motion.ShadeOutDelay = 0.05f;
+    auto [intro, outro] = AddShadeMotion(o, motion);
     MoveY(intro, "../Score", EaseOut(0, 4.6f, 0.35f, 2.75f));
     ScaleXY(intro, "../Jar", Pop(0.05f, 0.5f, 0.4f, 1, 0.08f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.25f));
-    Fade(outro, "../Shade", AnimationCurve::Linear(0.05f, 1, 0.25f, 0));
     MoveY(outro, "../Score", EaseIn(0, 2.75f, 0.2f, 4.6f));
     ScaleXY(outro, "../Jar", EaseIn(0, 1, 0.2f, 0.6f));
 
@@ -293,34 +294,12 @@ LoseView* BuildLose(Object* root) {
     return view;
 }
 
-// A small dialog: a panel with a title and a line of text over a shade; the caller adds its buttons
-// to the returned panel.
-Object* AddDialog(Object* view, const std::string& title, const std::string& text, float height = 3.4f) {
-    AddBlocker(view);
-    Object* panel = Make("Panel", view, {0, 0.2f});
-    Panel(panel, "Back", {}, {4.6f, height}, SolidPanel, 0.3f);
-    Label(panel, "Title", {0, height / 2 - 0.62f},
-          {5, palette::Text, true, TextAnchor::MiddleCenter, {4.1f, 0.7f}}, title);
-    Label(panel, "Text", {0, 0.12f},
-          {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4.1f, 1.2f}, true}, text);
-
-    Timeline::Builder intro(*AddSequence(view, "Intro", 0.22f));
-    Fade(intro, "../Shade", AnimationCurve::Linear(0, 0, 0.16f, 1));
-    ScaleXY(intro, "../Panel", Pop(0, 0.7f, 0.22f, 1, 0.08f));
-    Timeline::Builder outro(*AddSequence(view, "Outro", 0.18f));
-    Fade(outro, "../Shade", AnimationCurve::Linear(0, 1, 0.18f, 0));
-    ScaleXY(outro, "../Panel", EaseIn(0, 1, 0.18f, 0.75f));
-    return panel;
-}
-
 const Vector2 DialogButtonSize{1.9f, 0.8f};
 
 StoreProcessingView* BuildStoreProcessing(Object* root) {
     auto* view = AddScreen<StoreProcessingView>(root, "StoreProcessing", depth::Dialog);
     Object* o = &view->Owner();
-    AddBlocker(o);
-    Object* panel = Make("Panel", o, {0, 0.2f});
-    Panel(panel, "Back", {}, {4.4f, 3.0f}, SolidPanel, 0.3f);
+    Object* panel = AddDialog(o, {4.4f, 3.0f}, 0.2f).Panel;
 
     Object* waiting = Make("Waiting", panel);
     Sprite(waiting, "Spinner", {0, 0.45f},
@@ -342,9 +321,6 @@ StoreProcessingView* BuildStoreProcessing(Object* root) {
         AddButton(error, "BackButton", {0, -0.85f}, DialogButtonSize, ButtonStyle::Primary, "Back", 4.2f);
     error->SetActive(false);
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.22f));
-    Fade(intro, "../Shade", AnimationCurve::Linear(0, 0, 0.16f, 1));
-    ScaleXY(intro, "../Panel", Pop(0, 0.7f, 0.22f, 1, 0.08f));
     Timeline::Builder wait(*AddSequence(o, StoreProcessingView::WaitLoopSequence, 1.0f));
     wait.Loop();
     wait.Curve("../Panel/Waiting/Spinner", "rotation.z", AnimationCurve::Linear(0, 0, 1.0f, -360));
@@ -353,9 +329,6 @@ StoreProcessingView* BuildStoreProcessing(Object* root) {
     err.Active("../Panel/Waiting", {{0, false}});
     err.Active("../Panel/Error", {{0, true}});
     ScaleXY(err, "../Panel", Pop(0, 0.92f, 0.25f, 1, 0.06f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.18f));
-    Fade(outro, "../Shade", AnimationCurve::Linear(0, 1, 0.18f, 0));
-    ScaleXY(outro, "../Panel", EaseIn(0, 1, 0.18f, 0.75f));
     return view;
 }
 
@@ -376,9 +349,8 @@ ThankYouView* BuildThankYou(Object* root) {
     Label(note, "Text", {0.3f, -0.27f},
           {2.8f, palette::TextDim, false, TextAnchor::MiddleCenter, {3.5f, 0.5f}, true}, "ThankYouText");
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.3f));
+    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.25f);
     MoveY(intro, "../Note", EaseOut(0, NoteY + 2.2f, 0.3f, NoteY));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.25f));
     MoveY(outro, "../Note", EaseIn(0, NoteY, 0.25f, NoteY + 2.2f));
     return view;
 }
@@ -407,7 +379,12 @@ WarningDialog* BuildWarningDialog(Object* root) {
     auto* view = AddScreen<WarningDialog>(root, "WarningDialog", ServiceDialogDepth);
     Object* o = &view->Owner();
     // The notice of a missing connection is what the dialog says until the ad scheme gives it a message.
-    Object* panel = AddDialog(o, "NoInternetTitle", "NoInternetText", 3.6f);
+    MessageLayout layout;
+    layout.Size = {4.6f, 3.6f};
+    layout.TitleY = layout.Size.y / 2 - 0.62f;
+    layout.TextY = 0.12f;
+    layout.TextBox = {4.1f, 1.2f};
+    Object* panel = AddMessageDialog(o, "NoInternetTitle", "NoInternetText", layout);
     view->MessageTitle = panel->Find("Title")->GetComponent<Localize>();
     view->MessageText = panel->Find("Text")->GetComponent<Localize>();
     view->OKButton = AddDialogButton(panel, "OKButton", {0, -1.05f}, "OK");
@@ -422,9 +399,8 @@ void BuildDeathScreens(Object* guiRoot, GuiViews& views) {
     views.StoreProcessing = BuildStoreProcessing(guiRoot);
     views.ThankYou = BuildThankYou(guiRoot);
     views.WarningDialog = BuildWarningDialog(guiRoot);
-    for (GuiView* view : std::initializer_list<GuiView*>{views.LoseView.Get(), views.StoreProcessing.Get(),
-                                                         views.ThankYou.Get(), views.WarningDialog.Get()})
-        StartHidden(&view->Owner());
+    StartHidden(
+        {views.LoseView.Get(), views.StoreProcessing.Get(), views.ThankYou.Get(), views.WarningDialog.Get()});
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The screens of a run: the head-up display, the combo pop-up, the bomb panel, the item pop-up, the
 // store card, the pause button and the pause menu.
 
-#include <initializer_list>
 #include <string>
 
 #include "content/screens/ScreenBuilders.h"
@@ -74,9 +73,8 @@ InGameStatsView* BuildStats(Object* root) {
     view->PowerUpSeparation = {0.52f, -0.52f};
     view->PowerUpCols = 5;
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.3f));
+    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.2f);
     MoveY(intro, "../Bar", EaseOut(0, 1.3f, 0.3f, 0));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
     MoveY(outro, "../Bar", EaseIn(0, 0, 0.2f, 1.3f));
     AddIncrement(o, InGameStatsView::IncrementCoinsSequence, "../Bar/IncrementCoinsText", 3.62f);
     AddIncrement(o, InGameStatsView::IncrementMeterSequence, "../Bar/IncrementMeterText", 3.55f);
@@ -127,9 +125,8 @@ ItemsView* BuildItems(Object* root) {
     view->Counter = counter;
     counter->SetActive(false);
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.25f));
+    auto [intro, outro] = AddIntroOutro(o, 0.25f, 0.2f);
     ScaleXY(intro, "../Anchor", Pop(0, 0, 0.25f, 1, 0.15f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
     ScaleXY(outro, "../Anchor", EaseIn(0, 1, 0.2f, 0));
     return view;
 }
@@ -148,14 +145,14 @@ ItemGetView* BuildItemGet(Object* root) {
           "ItemGet");
 
     // Up, a moment to look, and away; the view hides itself when it ends.
-    Timeline::Builder intro(*AddSequence(o, "Intro", 1.2f));
+    Timeline::Builder intro(*AddIntro(o, 1.2f));
     intro.Float("../Pop", "scale.x", {{0, 0.3f}, {0.18f, 1.12f}, {0.28f, 1}, {0.95f, 1}, {1.2f, 0}});
     intro.Float("../Pop", "scale.y", {{0, 0.3f}, {0.18f, 1.12f}, {0.28f, 1}, {0.95f, 1}, {1.2f, 0}});
     for (const char* part : {"../Pop/Glow", "../Pop/Title"})
         intro.Float(part, "color.a", {{0, 0}, {0.12f, 1}, {0.9f, 1}, {1.1f, 0}});
 
     // A bomb flies to the bomb button.
-    Timeline::Builder bomb(*AddSequence(o, "IntroBomb", 1.1f));
+    Timeline::Builder bomb(*AddSequence(o, ItemGetView::IntroBombSequence, 1.1f));
     bomb.Float("../Pop", "scale.x", {{0, 0.3f}, {0.18f, 1.12f}, {0.28f, 1}, {0.6f, 1}, {1.05f, 0.3f}});
     bomb.Float("../Pop", "scale.y", {{0, 0.3f}, {0.18f, 1.12f}, {0.28f, 1}, {0.6f, 1}, {1.05f, 0.3f}});
     bomb.Curve("../Pop", "position.x", EaseIn(0.6f, 0, 1.05f, BombAt.x));
@@ -182,9 +179,8 @@ InGameStoreItemView* BuildStoreCard(Object* root) {
         Value(card, "Description", {0.42f, -0.22f},
               {2.7f, palette::TextDim, false, TextAnchor::MiddleLeft, {3.6f, 0.72f}, true}, "");
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.25f));
+    auto [intro, outro] = AddIntroOutro(o, 0.25f, 0.2f);
     MoveY(intro, "../Card", EaseOut(0, CardY - 2.2f, 0.25f, CardY));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
     MoveY(outro, "../Card", EaseIn(0, CardY, 0.2f, CardY - 2.2f));
     return view;
 }
@@ -198,9 +194,8 @@ PauseButtonView* BuildPauseButton(Object* root) {
                                       {Shape::RoundedRect({-0.09f, 0}, {0.1f, 0.32f}, 0.03f, palette::Text),
                                        Shape::RoundedRect({0.09f, 0}, {0.1f, 0.32f}, 0.03f, palette::Text)});
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.25f));
+    auto [intro, outro] = AddIntroOutro(o, 0.25f, 0.2f);
     ScaleXY(intro, "../Anchor", Pop(0, 0, 0.25f, 1, 0.15f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
     ScaleXY(outro, "../Anchor", EaseIn(0, 1, 0.2f, 0));
     return view;
 }
@@ -223,12 +218,12 @@ PauseView* BuildPause(Object* root) {
     view->Options = AddButton(card, "Options", {0, -0.05f}, size, ButtonStyle::Secondary, "Options", 4.4f);
     view->Restart = AddButton(card, "Restart", {0, -1.15f}, size, ButtonStyle::Danger, "Restart", 4.4f);
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.3f));
-    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.2f, 1));
+    DialogMotion motion;
+    motion.IntroSeconds = 0.3f;
+    motion.OutroSeconds = motion.ShadeInSeconds = 0.2f;
+    auto [intro, outro] = AddShadeMotion(o, motion);
     MoveY(intro, "../Title", EaseOut(0, 5.6f, 0.3f, 3.55f));
     MoveY(intro, "../Card", EaseOut(0, CardY - 4.5f, 0.3f, CardY));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
-    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.2f, 0));
     MoveY(outro, "../Title", EaseIn(0, 3.55f, 0.2f, 5.6f));
     MoveY(outro, "../Card", EaseIn(0, CardY, 0.2f, CardY - 4.5f));
     return view;
@@ -244,11 +239,9 @@ void BuildInRunScreens(Object* guiRoot, GuiViews& views) {
     views.ComboView = BuildCombo(guiRoot);
     views.ItemGet = BuildItemGet(guiRoot);
     views.PauseView = BuildPause(guiRoot);
-    for (GuiView* view :
-         std::initializer_list<GuiView*>{views.InGameStatsView.Get(), views.ItemsView.Get(),
-                                         views.PauseButtonView.Get(), views.InGameStoreItemView.Get(),
-                                         views.ComboView.Get(), views.ItemGet.Get(), views.PauseView.Get()})
-        StartHidden(&view->Owner());
+    StartHidden({views.InGameStatsView.Get(), views.ItemsView.Get(), views.PauseButtonView.Get(),
+                 views.InGameStoreItemView.Get(), views.ComboView.Get(), views.ItemGet.Get(),
+                 views.PauseView.Get()});
 }
 
 }  // namespace game::screens

@@ -79,7 +79,7 @@ StartView* BuildStart(Object* root) {
     view->OptionsButton =
         AddIconButton(corner, "OptionsButton", {}, 0.64f, HudPill, Cog(palette::Text, SolidPanel));
 
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.3f));
+    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.2f);
     MoveY(intro, "../Logo", EaseOut(0, LogoY + 2.0f, 0.3f, LogoY));
     ScaleXY(intro, "../Logo", Pop(0, 0.8f, 0.3f, 1, 0.06f));
     MoveY(intro, "../PlayButtonContainer", EaseOut(0, PlayY - 3.5f, 0.3f, PlayY));
@@ -89,7 +89,6 @@ StartView* BuildStart(Object* root) {
     MoveY(intro, "../Row", EaseOut(0, RowY - 1.6f, 0.3f, RowY));
     ScaleXY(intro, "../Corner", Pop(0.05f, 0, 0.3f, 1, 0.15f));
 
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
     MoveY(outro, "../Logo", EaseIn(0, LogoY, 0.2f, LogoY + 2.0f));
     MoveY(outro, "../PlayButtonContainer", EaseIn(0, PlayY, 0.2f, PlayY - 3.5f));
     MoveY(outro, "../Choices", EaseIn(0, PlayY, 0.2f, PlayY - 3.5f));
@@ -133,10 +132,18 @@ GuiToggle* AddSwitch(Object* parent, const std::string& name, Vector2 at) {
 SettingsView* BuildSettings(Object* root) {
     auto* view = AddScreen<SettingsView>(root, "SettingsView", depth::Settings);
     Object* o = &view->Owner();
-    AddBlocker(o);
-
-    Object* panel = Make("Panel", o, {0, 0.1f});
-    Panel(panel, "Back", {}, {4.7f, 7.7f}, SolidPanel, 0.3f);
+    // A tall dialog: it rises a little as it pops, and sinks as it goes.
+    DialogMotion motion;
+    motion.IntroSeconds = 0.25f;
+    motion.OutroSeconds = 0.2f;
+    motion.ShadeInSeconds = 0.18f;
+    motion.PopFrom = 0.85f;
+    motion.PopOvershoot = 0.05f;
+    motion.ShrinkTo = 0.9f;
+    Dialog dialog = AddDialog(o, {4.7f, 7.7f}, 0.1f, motion);
+    MoveY(dialog.Intro, "../Panel", EaseOut(0, -0.5f, 0.25f, 0.1f));
+    MoveY(dialog.Outro, "../Panel", EaseIn(0, 0.1f, 0.2f, -0.9f));
+    Object* panel = dialog.Panel;
     Label(panel, "Title", {0, 3.2f}, {6, palette::Text, true, TextAnchor::MiddleCenter, {4.2f, 0.8f}},
           "Settings");
     // Tapped often enough, the title reveals the reset.
@@ -175,15 +182,6 @@ SettingsView* BuildSettings(Object* root) {
 
     view->Back =
         AddButton(panel, "BackButton", {0, -3.2f}, {2.6f, 0.78f}, ButtonStyle::Primary, "Back", 4.6f);
-
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.25f));
-    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.18f, 1));
-    ScaleXY(intro, "../Panel", Pop(0, 0.85f, 0.25f, 1, 0.05f));
-    MoveY(intro, "../Panel", EaseOut(0, -0.5f, 0.25f, 0.1f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
-    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.2f, 0));
-    ScaleXY(outro, "../Panel", EaseIn(0, 1, 0.2f, 0.9f));
-    MoveY(outro, "../Panel", EaseIn(0, 0.1f, 0.2f, -0.9f));
     return view;
 }
 
@@ -192,8 +190,7 @@ SettingsView* BuildSettings(Object* root) {
 void BuildMenuScreens(Object* guiRoot, GuiViews& views) {
     views.StartView = BuildStart(guiRoot);
     views.SettingsView = BuildSettings(guiRoot);
-    StartHidden(&views.StartView->Owner());
-    StartHidden(&views.SettingsView->Owner());
+    StartHidden({views.StartView.Get(), views.SettingsView.Get()});
 }
 
 }  // namespace game::screens

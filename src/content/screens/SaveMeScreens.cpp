@@ -21,10 +21,8 @@ namespace screens {
 namespace {
 
 using engine::TextAnchor;
-using engine::Timeline;
 
 const Color Heart = palette::Danger;
-
 
 std::vector<Shape> HeartIcon(Vector2 at, float size) {
     const float r = size * 0.27f;
@@ -46,18 +44,11 @@ std::vector<Shape> VideoIcon(Vector2 at, float size) {
                            palette::ButtonAlt)};
 }
 
-// The shade, a panel and the spring of the kit's dialogs.
-Object* AddDialogPanel(Object* view, Vector2 size, float y) {
-    AddBlocker(view);
-    Object* panel = Make("Panel", view, {0, y});
-    Panel(panel, "Back", {}, size, SolidPanel, 0.3f);
-    Timeline::Builder intro(*AddSequence(view, "Intro", 0.25f));
-    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.16f, 1));
-    ScaleXY(intro, "../Panel", Pop(0, 0.7f, 0.25f, 1, 0.08f));
-    Timeline::Builder outro(*AddSequence(view, "Outro", 0.18f));
-    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.18f, 0));
-    ScaleXY(outro, "../Panel", EaseIn(0, 1, 0.18f, 0.75f));
-    return panel;
+// The offer and the pack dialog pop a little slower than the small dialogs.
+DialogMotion OfferMotion() {
+    DialogMotion motion;
+    motion.IntroSeconds = 0.25f;
+    return motion;
 }
 
 SaveMeButton* AddOfferButton(Object* parent, const std::string& name, Vector2 at, float width) {
@@ -85,7 +76,7 @@ SaveMeButton* AddOfferButton(Object* parent, const std::string& name, Vector2 at
 SaveMeView* BuildSaveMe(Object* root) {
     auto* view = AddScreen<SaveMeView>(root, "SaveMeView", depth::Dialog);
     Object* o = &view->Owner();
-    Object* panel = AddDialogPanel(o, {4.7f, 5.4f}, 0.2f);
+    Object* panel = AddDialog(o, {4.7f, 5.4f}, 0.2f, OfferMotion()).Panel;
 
     Label(panel, "Title", {0, 2.1f}, {6, palette::Text, true, TextAnchor::MiddleCenter, {3.2f, 0.8f}},
           "SaveMeTitle");
@@ -136,7 +127,7 @@ SaveMePackButton* AddPackButton(Object* parent, int index, float x) {
 
 BuySaveMePackView* BuildBuySaveMePack(Object* root) {
     auto* view = AddScreen<BuySaveMePackView>(root, "BuySaveMePackView", depth::Dialog);
-    Object* panel = AddDialogPanel(&view->Owner(), {4.9f, 5.0f}, 0.2f);
+    Object* panel = AddDialog(&view->Owner(), {4.9f, 5.0f}, 0.2f, OfferMotion()).Panel;
     Label(panel, "Title", {0, 1.95f}, {5.4f, palette::Text, true, TextAnchor::MiddleCenter, {4.3f, 0.7f}},
           "BuySaveMePackTitle");
     view->Body = Label(panel, "Body", {0, 1.2f},
@@ -157,8 +148,7 @@ BuySaveMePackView* BuildBuySaveMePack(Object* root) {
 void BuildSaveMeScreens(engine::Object* guiRoot, GuiViews& views) {
     views.SaveMeView = screens::BuildSaveMe(guiRoot);
     views.BuySaveMePackView = screens::BuildBuySaveMePack(guiRoot);
-    screens::StartHidden(&views.SaveMeView->Owner());
-    screens::StartHidden(&views.BuySaveMePackView->Owner());
+    screens::StartHidden({views.SaveMeView.Get(), views.BuySaveMePackView.Get()});
 }
 
 }  // namespace game

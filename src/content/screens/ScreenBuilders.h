@@ -2,13 +2,16 @@
 // The builders of the screens, by group; BuildScreens calls them in order under the GUI root and
 // enters each screen in the registry. Screens start hidden (their parts off), the splash excepted.
 
+#include <initializer_list>
+
 namespace engine {
 class Object;
 }
 
 namespace game {
+class GuiView;
 class GuiViews;
-}
+}  // namespace game
 
 namespace game::screens {
 
@@ -22,5 +25,7 @@ void BuildSystemScreens(engine::Object* guiRoot, GuiViews& views);
 
 // Switches off every part of a view that is not one of its timelines, so it starts hidden.
 void StartHidden(engine::Object* view);
+// The same for each of the screens a builder has entered in the registry.
+void StartHidden(std::initializer_list<GuiView*> views);
 
 }  // namespace game::screens

@@ -206,6 +206,53 @@ engine::Timeline* AddSequence(Object* view, const std::string& name, float secon
     return timeline;
 }
 
+engine::Timeline* AddIntro(Object* view, float seconds) {
+    return AddSequence(view, std::string(GuiView::IntroSequence), seconds);
+}
+
+engine::Timeline* AddOutro(Object* view, float seconds) {
+    return AddSequence(view, std::string(GuiView::OutroSequence), seconds);
+}
+
+IntroOutro AddIntroOutro(Object* view, float introSeconds, float outroSeconds) {
+    return {engine::Timeline::Builder(*AddIntro(view, introSeconds)),
+            engine::Timeline::Builder(*AddOutro(view, outroSeconds))};
+}
+
+IntroOutro AddShadeMotion(Object* view, const DialogMotion& motion) {
+    IntroOutro t = AddIntroOutro(view, motion.IntroSeconds, motion.OutroSeconds);
+    Fade(t.Intro, "../Shade", engine::AnimationCurve::Linear(0, 0, motion.ShadeInSeconds, 1));
+    Fade(t.Outro, "../Shade",
+         engine::AnimationCurve::Linear(motion.ShadeOutDelay, 1, motion.OutroSeconds, 0));
+    return t;
+}
+
+IntroOutro AddDialogMotion(Object* view, const Object& panel, const DialogMotion& motion) {
+    IntroOutro t = AddShadeMotion(view, motion);
+    const std::string path = "../" + panel.Name();
+    ScaleXY(t.Intro, path, Pop(0, motion.PopFrom, motion.IntroSeconds, 1, motion.PopOvershoot));
+    ScaleXY(t.Outro, path, EaseIn(0, 1, motion.OutroSeconds, motion.ShrinkTo));
+    return t;
+}
+
+Dialog AddDialog(Object* view, Vector2 size, float y, const DialogMotion& motion) {
+    AddBlocker(view);
+    Object* panel = Make("Panel", view, {0, y});
+    Panel(panel, "Back", {}, size, SolidPanel, 0.3f);
+    IntroOutro t = AddDialogMotion(view, *panel, motion);
+    return {panel, t.Intro, t.Outro};
+}
+
+Object* AddMessageDialog(Object* view, const std::string& title, const std::string& text,
+                         const MessageLayout& layout) {
+    Object* panel = AddDialog(view, layout.Size, layout.Y).Panel;
+    Label(panel, "Title", {0, layout.TitleY},
+          {5, palette::Text, true, engine::TextAnchor::MiddleCenter, {4.1f, 0.7f}}, title);
+    Label(panel, "Text", {0, layout.TextY},
+          {3, palette::TextDim, false, engine::TextAnchor::MiddleCenter, layout.TextBox, true}, text);
+    return panel;
+}
+
 engine::AnimationCurve EaseOut(float t0, float v0, float t1, float v1) {
     const float slope = t1 > t0 ? 2 * (v1 - v0) / (t1 - t0) : 0;
     return engine::AnimationCurve{{t0, v0, slope, slope}, {t1, v1, 0, 0}};

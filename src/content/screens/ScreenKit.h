@@ -151,6 +151,59 @@ engine::SpriteRenderer* AddBlocker(Object* view, const Color& colour = palette::
 // A timeline child "<name>Sequence" of the view, of that length.
 engine::Timeline* AddSequence(Object* view, const std::string& name, float seconds);
 
+// The timelines a view plays as it shows animated ("Intro") and as it hides animated ("Outro"),
+// built here so that no screen spells their names.
+engine::Timeline* AddIntro(Object* view, float seconds);
+engine::Timeline* AddOutro(Object* view, float seconds);
+struct IntroOutro {
+    engine::Timeline::Builder Intro;
+    engine::Timeline::Builder Outro;
+};
+IntroOutro AddIntroOutro(Object* view, float introSeconds, float outroSeconds);
+
+// The dialog kit. A dialog is a modal screen: the shade of AddBlocker over the game, a "Panel" on it
+// holding what the dialog says and its buttons, and one motion: over the intro the shade fades in
+// while the panel pops up (from PopFrom past full size, settling at it); over the outro the shade
+// fades out while the panel shrinks to ShrinkTo. A back request is the dialog's way out: its view
+// clicks its No, Cancel or Back button (ClickOnBack, beside GuiButton), so a tap and the back key
+// close it the same way. The defaults are the motion of the small dialogs.
+struct DialogMotion {
+    float IntroSeconds = 0.22f;
+    float OutroSeconds = 0.18f;
+    float ShadeInSeconds = 0.16f;  // from the intro's start
+    float ShadeOutDelay = 0;       // the shade fades from this moment of the outro to its end
+    float PopFrom = 0.7f;
+    float PopOvershoot = 0.08f;
+    float ShrinkTo = 0.75f;
+};
+// The shade's part alone, for a modal screen whose panels move in their own way; the view's
+// tracks go after it.
+IntroOutro AddShadeMotion(Object* view, const DialogMotion& motion);
+// The whole motion, with the panel (a direct child of the view) popping and shrinking.
+IntroOutro AddDialogMotion(Object* view, const Object& panel, const DialogMotion& motion = {});
+
+struct Dialog {
+    Object* Panel;
+    engine::Timeline::Builder Intro;
+    engine::Timeline::Builder Outro;
+};
+// A dialog's shade, its panel at height y with a solid back of that size, and their motion. The
+// caller fills the panel and may add tracks of its own to the timelines.
+Dialog AddDialog(Object* view, Vector2 size, float y, const DialogMotion& motion = {});
+
+// Where a message dialog puts its title and text; the defaults are those of the confirmations.
+struct MessageLayout {
+    Vector2 Size{4.5f, 3.2f};
+    float Y = 0.2f;
+    float TitleY = 0.92f;
+    float TextY = 0.18f;
+    Vector2 TextBox{4.0f, 0.9f};
+};
+// A dialog with a translated title and line of text ("Title" and "Text" in the panel); the caller
+// adds the buttons to the returned panel.
+Object* AddMessageDialog(Object* view, const std::string& title, const std::string& text,
+                         const MessageLayout& layout = {});
+
 // Curves.
 engine::AnimationCurve EaseOut(float t0, float v0, float t1, float v1);
 engine::AnimationCurve EaseIn(float t0, float v0, float t1, float v1);

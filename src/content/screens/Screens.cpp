@@ -7,7 +7,9 @@
 #include "engine/anim/Timeline.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "ui/GuiView.h"
 #include "ui/GuiViews.h"
+
 namespace game {
 
 namespace screens {
@@ -16,6 +18,11 @@ void StartHidden(engine::Object* view) {
     for (engine::Object* child : view->Children()) {
         if (!child->GetComponent<engine::Timeline>()) child->SetActive(false);
     }
+}
+
+void StartHidden(std::initializer_list<GuiView*> views) {
+    for (GuiView* view : views)
+        StartHidden(&view->Owner());
 }
 
 }  // namespace screens

@@ -1,6 +1,5 @@
 // The confirmations, the game-services notice, the loading spinner and the splash cover.
 
-#include <initializer_list>
 #include <string>
 
 #include "content/screens/ScreenBuilders.h"
@@ -21,28 +20,6 @@ namespace {
 using engine::TextAnchor;
 using engine::Timeline;
 
-constexpr float DialogY = 0.2f;
-
-// A small dialog: a panel with a title, a line of text and its buttons (added by the caller to the
-// returned panel), springing up over a shade.
-Object* AddDialog(Object* view, const std::string& title, const std::string& text) {
-    AddBlocker(view);
-    Object* panel = Make("Panel", view, {0, DialogY});
-    Panel(panel, "Back", {}, {4.5f, 3.2f}, SolidPanel, 0.3f);
-    Label(panel, "Title", {0, 0.92f}, {5, palette::Text, true, TextAnchor::MiddleCenter, {4.1f, 0.7f}},
-          title);
-    Label(panel, "Text", {0, 0.18f},
-          {3, palette::TextDim, false, TextAnchor::MiddleCenter, {4.0f, 0.9f}, true}, text);
-
-    Timeline::Builder intro(*AddSequence(view, "Intro", 0.22f));
-    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.16f, 1));
-    ScaleXY(intro, "../Panel", Pop(0, 0.7f, 0.22f, 1, 0.08f));
-    Timeline::Builder outro(*AddSequence(view, "Outro", 0.18f));
-    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.18f, 0));
-    ScaleXY(outro, "../Panel", EaseIn(0, 1, 0.18f, 0.75f));
-    return panel;
-}
-
 constexpr float ButtonsY = -0.8f;
 const Vector2 DialogButton{1.9f, 0.8f};
 
@@ -50,7 +27,7 @@ template <typename V>
 V* BuildConfirmation(Object* root, const std::string& name, const std::string& title, const std::string& text,
                      const std::string& yesTerm) {
     auto* view = AddScreen<V>(root, name, depth::Dialog);
-    Object* panel = AddDialog(&view->Owner(), title, text);
+    Object* panel = AddMessageDialog(&view->Owner(), title, text);
     // The safe answer is the green one, and where the focus starts.
     view->NoButton =
         AddButton(panel, "NoButton", {-1.05f, ButtonsY}, DialogButton, ButtonStyle::Primary, "Cancel", 4.2f);
@@ -61,7 +38,7 @@ V* BuildConfirmation(Object* root, const std::string& name, const std::string& t
 
 GameCenterDisabledView* BuildGameCenterDisabled(Object* root) {
     auto* view = AddScreen<GameCenterDisabledView>(root, "GameCenterDisabled", depth::Dialog);
-    Object* panel = AddDialog(&view->Owner(), "GameCenterDisabledTitle", "GameCenterDisabledText");
+    Object* panel = AddMessageDialog(&view->Owner(), "GameCenterDisabledTitle", "GameCenterDisabledText");
     view->BackButton =
         AddButton(panel, "BackButton", {0, ButtonsY}, DialogButton, ButtonStyle::Primary, "OK", 4.2f);
     return view;
@@ -87,12 +64,12 @@ LoadingView* BuildLoading(Object* root) {
     Timeline::Builder spin(*AddSequence(o, LoadingView::LoadingSequence, 1.0f));
     spin.Loop();
     spin.Curve("../Box/Spinner", "rotation.z", engine::AnimationCurve::Linear(0, 0, 1.0f, -360));
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.2f));
-    Fade(intro, "../Shade", engine::AnimationCurve::Linear(0, 0, 0.2f, 1));
-    ScaleXY(intro, "../Box", Pop(0, 0.8f, 0.2f, 1, 0.06f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.2f));
-    Fade(outro, "../Shade", engine::AnimationCurve::Linear(0, 1, 0.2f, 0));
-    ScaleXY(outro, "../Box", EaseIn(0, 1, 0.2f, 0.85f));
+    DialogMotion motion;
+    motion.IntroSeconds = motion.OutroSeconds = motion.ShadeInSeconds = 0.2f;
+    motion.PopFrom = 0.8f;
+    motion.PopOvershoot = 0.06f;
+    motion.ShrinkTo = 0.85f;
+    AddDialogMotion(o, *box, motion);
     return view;
 }
 
@@ -124,11 +101,10 @@ Splash* BuildSplash(Object* root) {
           "Loading");
 
     // Up from the first frame: only the emblem moves in.
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.35f));
+    auto [intro, outro] = AddIntroOutro(o, 0.35f, 0.35f);
     for (const char* part : {"../Shade", "../Emblem", "../Logo/Name", "../Loading"})
         Fade(intro, part, engine::AnimationCurve::Constant(0, 0.35f, 1));
     ScaleXY(intro, "../Emblem", Pop(0, 0.7f, 0.35f, 1, 0.1f));
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.35f));
     for (const char* part : {"../Shade", "../Emblem", "../Logo/Name", "../Loading"})
         Fade(outro, part, engine::AnimationCurve::Linear(0, 1, 0.35f, 0));
     ScaleXY(outro, "../Emblem", EaseIn(0, 1, 0.35f, 1.2f));
@@ -177,10 +153,8 @@ void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
     views.ConfirmExit = BuildConfirmation<ConfirmExitView>(guiRoot, "ConfirmExit", "ConfirmExitTitle",
                                                            "ConfirmExitText", "Quit");
     views.LoadingView = BuildLoading(guiRoot);
-    for (GuiView* view :
-         std::initializer_list<GuiView*>{views.GameCenterDisabled.Get(), views.ConfirmReset.Get(),
-                                         views.ConfirmExit.Get(), views.LoadingView.Get()})
-        StartHidden(&view->Owner());
+    StartHidden({views.GameCenterDisabled.Get(), views.ConfirmReset.Get(), views.ConfirmExit.Get(),
+                 views.LoadingView.Get()});
     // The cover is up from the first frame, before any screen has started.
     views.Splash = BuildSplash(guiRoot);
     // Not a screen of the registry: nothing opens it but a failed save.

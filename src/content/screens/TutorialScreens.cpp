@@ -68,11 +68,10 @@ GuiView* BuildTutorial(Object* root) {
         AddHint(o, kind);
 
     // Cutting the intro short leaves the caption where it ends up anyway.
-    Timeline::Builder intro(*AddSequence(o, "Intro", 0.3f));
+    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.25f);
     MoveY(intro, "../Caption", EaseOut(0, CaptionY + 0.8f, 0.3f, CaptionY));
     for (const char* part : {"../Caption/Back", "../Caption/Text"})
         intro.Float(part, "color.a", {{0, 0}, {0.2f, 1}});
-    Timeline::Builder outro(*AddSequence(o, "Outro", 0.25f));
     MoveY(outro, "../Caption", EaseIn(0, CaptionY, 0.25f, CaptionY + 0.8f));
     for (const char* part : {"../Caption/Back", "../Caption/Text"})
         outro.Float(part, "color.a", {{0, 1}, {0.25f, 0}});
