@@ -1,5 +1,7 @@
 #pragma once
-// Tuning constants shared by several parts of the game. All compile-time: nothing writes them.
+// Tuning constants shared by several parts of the game. All compile-time: nothing writes them. The
+// tuning of one class stays with it as its named constants (the swipes': SwipeRecognizer and
+// GameInput::SwipeMinimumDistanceCm).
 
 #include <array>
 
@@ -38,6 +40,14 @@ public:
     static constexpr TimeSpan LuckyTimeCooldown{3 * TimeSpan::TicksPerMinute};
     static constexpr TimeSpan FirstTimeBetweenRateUs{7 * TimeSpan::TicksPerMinute};
     static constexpr TimeSpan TimeBetweenRateUs{7 * TimeSpan::TicksPerDay};
+
+    // Two kills within this many seconds of game time make a combo (the game object counts it, the
+    // character's hits judge by it).
+    static constexpr float ComboWindow = 0.8f;
+    // The death routine makes a continue offer only while Game::CountDied, the offers made so far, is
+    // at most this. It is 0 at launch and 1 after every restart: three offers in the first run after
+    // launch, two in every later run.
+    static constexpr int SaveMeOfferMaxCountDied = 2;
 };
 
 }  // namespace game

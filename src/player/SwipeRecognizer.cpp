@@ -60,7 +60,7 @@ bool SwipeRecognizer::CheckForSwipeCompletion() {
     float path = 0;
     for (size_t i = 1; i < points.size(); ++i)
         path += Vector2::Distance(points[i - 1], points[i]);
-    if (path > chord * 1.1f) return false;
+    if (path > chord * MaxPathPerChord) return false;
 
     // No time passes within one frame or while paused; the speed is then unknown, not infinite.
     swipeVelocity = elapsed > 0 ? static_cast<float>(distance / elapsed) : 0.0f;

@@ -1,6 +1,11 @@
 #pragma once
 // Four-direction swipes: one or two fingers, a straight enough path, long enough and quick enough
 // in game time (so a swipe in progress does not time out while the game is paused).
+//
+// Tuning: a swipe is at least MinimumDistance() long (the game's recognizer is made by GameInput
+// with GameInput::SwipeMinimumDistanceCm, 0.1 cm, far below the 2 cm default here), its path at most
+// MaxPathPerChord (1.1) times the straight line from its first to its last point, and it takes at
+// most TimeToSwipe (0.5 s).
 
 #include <string>
 #include <vector>
@@ -14,9 +19,14 @@ namespace game {
 
 class SwipeRecognizer : public engine::GestureRecognizer {
 public:
-    explicit SwipeRecognizer(float minimumDistanceCm = 2);
+    static constexpr float DefaultMinimumDistanceCm = 2;
+    static constexpr float DefaultTimeToSwipe = 0.5f;
+    // How much longer than its chord a path may be and still count as straight.
+    static constexpr float MaxPathPerChord = 1.1f;
 
-    float TimeToSwipe = 0.5f;  // seconds of game time; 0 or less switches the limit off
+    explicit SwipeRecognizer(float minimumDistanceCm = DefaultMinimumDistanceCm);
+
+    float TimeToSwipe = DefaultTimeToSwipe;  // seconds of game time; 0 or less switches the limit off
     int MinimumNumberOfTouches = 1;
     int MaximumNumberOfTouches = 2;
     bool TriggerWhenCriteriaMet = true;  // recognise before the finger lifts
