@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "DesktopRun.h"
 #include "GameSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/ScriptedInput.h"
@@ -20,19 +21,6 @@ namespace app {
 namespace {
 
 DesktopProgram* current = nullptr;
-
-// Ends a --frames run after its last frame.
-class FrameLimit : public engine::EngineSystem {
-public:
-    FrameLimit(engine::Engine& e, long long frames) : engine(e), last(e.Clock().frameCount + frames) {}
-    void OnEndOfFrame() override {
-        if (engine.Clock().frameCount >= last && !engine.QuitRequested()) engine.RequestQuit(0);
-    }
-
-private:
-    engine::Engine& engine;
-    long long last;
-};
 
 }  // namespace
 
@@ -78,16 +66,8 @@ int DesktopProgram::Run() {
             break;
     }
 
-    engine::SdlBackendOptions window;
-    window.Width = options.Width;
-    window.Height = options.Height;
-    window.Fullscreen = options.Fullscreen;
-    window.Mute = options.Mute;
-    // A screenshot is drawn offscreen on a fixed clock, so the same run gives the same picture.
-    window.Offscreen = !options.Screenshot.empty();
-    if (window.Offscreen) window.FixedStep = 1.0 / 60.0;
     std::string error;
-    std::unique_ptr<engine::SdlBackend> created = engine::SdlBackend::Create(window, &error);
+    std::unique_ptr<engine::SdlBackend> created = engine::SdlBackend::Create(WindowOptions(options), &error);
     if (!created) {
         std::fprintf(stderr,
                      "quenlow: %s\n(without a display, SDL_VIDEODRIVER=dummy runs the game offscreen)\n",
@@ -108,22 +88,9 @@ int DesktopProgram::Run() {
         engine::AudioSystem::Install(engine);
         InstallGame(engine, options);
         if (script) engine::ScriptedInput::Install(engine).Play(*script);
-        if (options.Frames > 0) engine.AddSystem(std::make_unique<FrameLimit>(engine, options.Frames));
+        LimitFrames(engine, options);
 
-        exitCode = engine.Run();
-
-        if (!options.Screenshot.empty() && !backend->SaveScreenshot(options.Screenshot, &error)) {
-            std::fprintf(stderr, "quenlow: --screenshot: %s\n", error.c_str());
-            exitCode = 1;
-        }
-        if (options.Frames > 0) {
-            const engine::FrameTimeStats t = backend->DrawTimes();
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          "Frame draw time over %d frames: p50 %.3f ms, p99 %.3f ms, max %.3f ms", t.Frames,
-                          t.P50, t.P99, t.Max);
-            engine::Log::Info(line);
-        }
+        exitCode = FinishRun(*backend, options, engine.Run(), "quenlow");
         if (OnQuit) OnQuit();
         if (preferencesOpen) preferences.Save();
     }

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "DesktopOptions.h"
+#include "DesktopRun.h"
 #include "content/BlockKinds.h"
 #include "content/Palette.h"
 #include "content/Sounds.h"
@@ -167,19 +168,6 @@ void BuildGallery(engine::Scene&) {
     game::AddDragonLooks(dragon);
 }
 
-// Ends the gallery after its last frame.
-class GalleryFrames : public engine::EngineSystem {
-public:
-    GalleryFrames(engine::Engine& e, long long frames) : engine(e), last(e.Clock().frameCount + frames) {}
-    void OnEndOfFrame() override {
-        if (engine.Clock().frameCount >= last && !engine.QuitRequested()) engine.RequestQuit(0);
-    }
-
-private:
-    engine::Engine& engine;
-    long long last;
-};
-
 // `quenlow gallery [options]`: the gallery in a window, or with --screenshot FILE --frames N drawn
 // offscreen on a fixed clock and saved, with the frames' draw times logged.
 int RunGallery(const std::vector<std::string>& args) {
@@ -189,14 +177,9 @@ int RunGallery(const std::vector<std::string>& args) {
         return 2;
     }
     const DesktopOptions& options = line.Options;
-    engine::SdlBackendOptions window;
+    engine::SdlBackendOptions window = WindowOptions(options);
     window.Title = "Quenlow gallery";
-    window.Width = options.Width;
-    window.Height = options.Height;
-    window.Fullscreen = options.Fullscreen;
     window.Mute = true;
-    window.Offscreen = !options.Screenshot.empty();
-    if (window.Offscreen) window.FixedStep = 1.0 / 60.0;
     std::string error;
     std::unique_ptr<engine::SdlBackend> created = engine::SdlBackend::Create(window, &error);
     if (!created) {
@@ -210,21 +193,8 @@ int RunGallery(const std::vector<std::string>& args) {
     engine::AudioSystem::Install(engine);
     engine.Scenes().Register(GallerySceneName, BuildGallery);
     engine.Scenes().LoadNow(GallerySceneName);
-    if (options.Frames > 0) engine.AddSystem(std::make_unique<GalleryFrames>(engine, options.Frames));
-    int exitCode = engine.Run();
-    if (!options.Screenshot.empty() && !backend->SaveScreenshot(options.Screenshot, &error)) {
-        std::fprintf(stderr, "quenlow gallery: --screenshot: %s\n", error.c_str());
-        exitCode = 1;
-    }
-    if (options.Frames > 0) {
-        const engine::FrameTimeStats t = backend->DrawTimes();
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "Frame draw time over %d frames: p50 %.3f ms, p99 %.3f ms, max %.3f ms", t.Frames,
-                      t.P50, t.P99, t.Max);
-        engine::Log::Info(text);
-    }
-    return exitCode;
+    LimitFrames(engine, options);
+    return FinishRun(*backend, options, engine.Run(), "quenlow gallery");
 }
 
 const CommandRegistration galleryCommand{
