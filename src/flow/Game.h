@@ -22,6 +22,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
 #include "game/GameFades.h"
+#include "game/GameVars.h"
 #include "flow/GameHooks.h"
 #include "game/Noise.h"
 #include "game/SceneSingleton.h"
@@ -52,7 +53,7 @@ public:
     // Scene name of a character: this prefix and the character's name.
     static constexpr const char* CharacterScenePrefix = "Character";
     // Kills closer than this in game time make a combo.
-    static constexpr float ComboTime = 0.8f;
+    static constexpr float ComboTime = GameVars::ComboWindow;
 
     // The playable character, bound by LoadCharacter from the character's scene.
     engine::Ref<Digger> Player;

@@ -119,7 +119,7 @@ engine::Routine Digger::DieRoutine(engine::Vector3 direction) {
     auto answer = std::make_shared<ActionType>(ActionType::Wait);
     Game* game = TheGame();
     SaveMeView* offer = Gui::Views ? Gui::Views->SaveMeView.Get() : nullptr;
-    if (!game || !offer || game->CountDied > 2) {
+    if (!game || !offer || game->CountDied > GameVars::SaveMeOfferMaxCountDied) {
         *answer = ActionType::Failure;
     } else {
         game->CountDied += 1;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/GameVars.h"
 #include "game/SceneSingleton.h"
 #include "player/MissionType.h"
 
@@ -23,7 +24,7 @@ class Digger;
 class DiggerHost : public SceneSingleton<DiggerHost> {
 public:
     // Kills less than this many seconds of game time apart make a combo.
-    static constexpr float ComboWindow = 0.8f;
+    static constexpr float ComboWindow = GameVars::ComboWindow;
 
     // Noise at a world position: wakes the chasing dragon and starts the run on the first hit.
     std::function<void(const engine::Vector3& position)> MakeNoise;

@@ -21,7 +21,7 @@ void GameInput::OnStarted() {
     SetEnabled(true);
 
     auto& input = engine::InputSystem::Get();
-    swipeRecognizer = std::make_unique<SwipeRecognizer>(0.1f);
+    swipeRecognizer = std::make_unique<SwipeRecognizer>(SwipeMinimumDistanceCm);
     swipeRecognizer->GestureRecognizedEvent.Add([this](SwipeRecognizer& r) { OnSwipe(r); });
     input.Gestures().Add(*swipeRecognizer);
 

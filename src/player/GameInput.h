@@ -20,6 +20,8 @@ public:
     // Runs before the character (and anything else of order 0 or above) so that flags set by the
     // controller in a frame are read in that frame.
     static constexpr int TickOrder = -100;
+    // The game's swipes count from a tenth of a centimetre (the recognizer's own default is 2 cm).
+    static constexpr float SwipeMinimumDistanceCm = 0.1f;
 
     bool Left = false;
     bool Right = false;
