@@ -31,7 +31,7 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
         program->OnQuit = [] {
             // Where the run stood, for scripted runs and their tests to read back.
             if (game::Game::HasInstance() && game::World::HasInstance()) {
-                const game::Digger* player = game::Game::Instance().Player.Get();
+                const game::Digger* player = game::Game::Instance().Player();
                 engine::Log::Info("Run at quit: " + std::to_string(game::World::Instance().Meters()) + " m, " +
                                   std::to_string(player ? player->Coins : 0) + " coins");
             }

@@ -102,7 +102,7 @@ public:
         game::Game& g = game::Game::Instance();
         if (!g.Ready()) return;
         if (PressPlay() || PressOnLoseScreen() || RestartIfLeftWaiting(g)) return;
-        game::Digger* d = g.Player.Get();
+        game::Digger* d = g.Player();
         if (!d || d->IsDead) return;
         const game::Walker* walker = d->Walker.Get();
         if (d->Hitting() || d->HasQueuedPress() || (walker && (!walker->IsGrounded || walker->Moving())))
@@ -117,7 +117,7 @@ private:
         const bool restarting = g.Restarting();
         if (restarting && !wasRestarting) ++Restarts;
         wasRestarting = restarting;
-        const game::Digger* d = g.Player.Get();
+        const game::Digger* d = g.Player();
         const bool dead = d && d->IsDead;
         if (dead && !(wasDead && d == lastPlayer)) ++Deaths;
         deadFrames = dead ? deadFrames + 1 : 0;
@@ -341,7 +341,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         engine.RunFrames(*frames);
 
         const game::Game* g = game::Game::HasInstance() ? game::Game::GetInstance() : nullptr;
-        const game::Digger* d = g ? g->Player.Get() : nullptr;
+        const game::Digger* d = g ? g->Player() : nullptr;
         const game::World* world = game::World::HasInstance() ? game::World::GetInstance() : nullptr;
         int liveSections = 0;
         if (world) {

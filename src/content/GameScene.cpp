@@ -260,7 +260,7 @@ void BuildGameScene(engine::Scene&) {
     game->GameCamera = rig;
     game->GhostTemplate = DragonTemplate();
     game->ChickenTemplate = ChickenTemplate();
-    game->ObjectOnFireParticles = FireParticles();
+    worldHost->ObjectOnFireParticles = FireParticles();
     BuildItems(*game);
     BuildEnvironment(*game, *rig->Camera);
     game->ConnectHosts(worldHost, diggerHost);

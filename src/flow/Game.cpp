@@ -46,22 +46,29 @@ bool Showing(const GuiView* view) {
 
 }  // namespace
 
-// Hosts and mirrored state.
+// Hosts.
 
-WorldHost* Game::Host() const {
-    if (WorldHost* h = host.Get()) return h;
-    return WorldHost::Find();
+WorldHost& Game::Host() {
+    if (WorldHost* h = host.Get()) return *h;
+    if (WorldHost* found = WorldHost::Find()) return *found;
+    // Nobody put a host in the scene: the counters go on one of the game's own.
+    WorldHost* own = Owner().AddComponent<WorldHost>();
+    ConnectHosts(own, diggerHost.Get());
+    return *own;
 }
 
 void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
     host = world;
     diggerHost = digger;
+    const engine::Ref<Game> self = this;
     if (world) {
-        world->RunStarted = runStarted;
-        world->Player = Player.Get();
-        world->Chicken = Chicken.Get();
-        world->ObjectOnFireParticles = ObjectOnFireParticles;
-        if (const game::GameCamera* rig = GameCamera.Get()) world->GameCamera = rig->Camera;
+        world->GameCamera = [self]() -> engine::Camera* {
+            const game::GameCamera* rig = self ? self->GameCamera.Get() : nullptr;
+            return rig ? rig->Camera.Get() : nullptr;
+        };
+        world->Player = [self]() -> WorldObject* { return self ? self->Player() : nullptr; };
+        world->Chicken = [self]() -> WorldObject* { return self ? self->Chicken.Get() : nullptr; };
+        world->RunStarted = [self] { return self && self->RunStarted(); };
         world->IsPlayerCharacterTest = [](const WorldObject* wo) {
             return dynamic_cast<const Digger*>(wo) != nullptr;
         };
@@ -99,31 +106,40 @@ void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
         };
         digger->TutorialComplete = [] { return SaveGame::Instance().TutorialComplete(); };
     }
+    HandCameraOver();
+}
+
+void Game::HandCameraOver() {
+    game::GameCamera* rig = GameCamera.Get();
+    if (!rig) return;
+    const engine::Ref<Game> self = this;
+    rig->Covered = [self] { return self && self->FullscreenView(); };
+    if (Digger* digger = player.Get()) {
+        rig->Target = &digger->Owner();
+    } else {
+        rig->Target.Reset();
+    }
 }
 
 void Game::SetRunStarted(bool value) {
     runStarted = value;
-    if (WorldHost* h = Host()) h->RunStarted = value;
 }
 
 void Game::BindPlayer(Digger* digger) {
-    Player = digger;
-    if (WorldHost* h = Host()) h->Player = digger;
+    player = digger;
+    HandCameraOver();
 }
 
 int& Game::EnemiesLeftAliveInLevel() {
-    WorldHost* h = Host();
-    return h ? h->EnemiesLeftAliveInLevel : enemiesLeftAlive;
+    return Host().EnemiesLeftAliveInLevel;
 }
 
 int& Game::CoinsGrabbed() {
-    WorldHost* h = Host();
-    return h ? h->CoinsGrabbed : coinsGrabbed;
+    return Host().CoinsGrabbed;
 }
 
 bool& Game::CanShowAdCube() {
-    WorldHost* h = Host();
-    return h ? h->CanShowAdCube : canShowAdCube;
+    return Host().CanShowAdCube;
 }
 
 bool Game::Ready() const {
@@ -282,8 +298,8 @@ void Game::SetCountMeters(int value) {
 
 bool Game::IsPlayerCollider(const engine::Collider& other) {
     if (!HasInstance()) return false;
-    const Digger* player = Instance().Player.Get();
-    return player && &other.Owner() == &player->Owner();
+    const Digger* digger = Instance().Player();
+    return digger && &other.Owner() == &digger->Owner();
 }
 
 }  // namespace game

@@ -1,15 +1,16 @@
 #pragma once
 // The game object: the one scene component that starts the game, loads it behind the splash (the
 // character's own scene, a fresh chasing dragon, the world), pans or snaps the follow camera, starts
-// and restarts runs, and holds what every other part reaches through Game::Instance(): the
-// character, the dragon, the camera, the mixer, the item definitions, the chicken and the counters
-// of the level. One class over several files by concern:
-//   Game.cpp      creation, the start step, the per-frame step, application pause, the fronts
+// and restarts runs, and holds what the rest of the game asks for: the character, the dragon, the
+// camera, the mixer, the item definitions, the chicken, the run flag and the kill count. One class
+// over several files by concern:
+//   Game.cpp      creation, the hosts, the start step, the per-frame step, application pause, the fronts
 //   GameLoad.cpp  loading the game and the character, the dragon, restarting, the intro cutscene
 //   GameRun.cpp   runs, noise, kills and combos, level completion, items, the chicken, buttons
 //
 // The world, the coins and the character reach the game through their hosts (WorldHost and
-// DiggerHost); ConnectHosts fills them in, and the game keeps them in step with its own state.
+// DiggerHost); ConnectHosts fills them in with questions that the game answers from its own state,
+// so that each fact has one owner. The level's counters are the world host's.
 
 #include <functional>
 #include <string>
@@ -21,9 +22,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
-#include "game/GameFades.h"
 #include "game/GameVars.h"
 #include "flow/GameHooks.h"
+#include "game/GameFades.h"
 #include "game/Noise.h"
 #include "game/SceneSingleton.h"
 
@@ -55,15 +56,11 @@ public:
     // Kills closer than this in game time make a combo.
     static constexpr float ComboTime = GameVars::ComboWindow;
 
-    // The playable character, bound by LoadCharacter from the character's scene.
-    engine::Ref<Digger> Player;
     // The chasing dragon of the current load; replaced on every load.
     engine::Ref<Dragon> Ghost;
     engine::PrefabRef GhostTemplate;
     engine::Ref<game::GameCamera> GameCamera;
     // (The mixer, AudioMixer, comes with GameFades.)
-    // Copied onto burning objects by the breaking code.
-    engine::PrefabRef ObjectOnFireParticles;
     engine::Event<const Noise&> OnNoise;
     // Environment variants; the start step switches one of them on.
     std::vector<engine::Ref<engine::Object>> Environment;
@@ -85,6 +82,11 @@ public:
     // What other parts of the game plug in (see GameHooks).
     GameHooks Hooks;
 
+    // The playable character, bound by LoadCharacter from the character's scene; none until then.
+    Digger* Player() const { return player.Get(); }
+    // Makes digger the character in play (none unbinds it) and hands it to the camera as its target.
+    void BindPlayer(Digger* digger);
+
     // Counters of the level that the world and the coins write; they live on the world's host.
     int& EnemiesLeftAliveInLevel();
     int& CoinsGrabbed();
@@ -103,7 +105,8 @@ public:
 
     // Fills in the hosts through which the world, the coins and the character reach the game.
     void ConnectHosts(WorldHost* world, DiggerHost* digger);
-    WorldHost* Host() const;
+    // The connected world host, else the scene's; without either the game makes one of its own.
+    WorldHost& Host();
 
     // Lifecycle.
     void OnCreated() override;
@@ -176,7 +179,8 @@ public:
 
 private:
     void SetRunStarted(bool value);
-    void BindPlayer(Digger* digger);
+    // The camera's questions and target, whenever the rig or the character changes.
+    void HandCameraOver();
     void ReportProgress(MissionType type) const;
     bool NoInternetOrBanned() const;
     engine::Scene* LoadedCharacterScene() const;
@@ -187,6 +191,7 @@ private:
     bool lastVisibleFullscreenView = false;
     bool introSkipped = false;
     std::vector<const Character*> choosableCharacters;
+    engine::Ref<Digger> player;
     engine::Ref<WorldHost> host;
     engine::Ref<DiggerHost> diggerHost;
     engine::ListenerId logListener = 0;
@@ -194,10 +199,6 @@ private:
     engine::RoutineHandle restartRoutine;
     // The scene that holds the bound character.
     engine::Scene* characterScene = nullptr;
-    // Stand-ins for the world host's counters when there is none.
-    int enemiesLeftAlive = 0;
-    int coinsGrabbed = 0;
-    bool canShowAdCube = false;
 };
 
 }  // namespace game

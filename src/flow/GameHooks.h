@@ -10,8 +10,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/MissionType.h"
 #include "platform/Reachability.h"
-#include "player/MissionType.h"
 
 namespace game {
 

@@ -117,7 +117,7 @@ engine::Scene* Game::LoadedCharacterScene() const {
 }
 
 engine::Routine Game::LoadCharacter() {
-    if (Digger* current = Player.Get()) {
+    if (Digger* current = Player()) {
         current->RemoveCoord();
         engine::Scene* scene = current->Owner().GetScene();
         // Only a scene loaded for a character goes; a character placed in the game's own scene stays.
@@ -216,31 +216,31 @@ engine::Routine Game::LoadGame() {
     FixCurrentCharacter();
 
     co_await LoadCharacter();
-    if (!Player) {
+    if (!Player()) {
         // Nothing can be played without a character: the splash stays up.
         engine::Log::Error("The game could not load: no usable character", &Owner());
         co_return;
     }
 
     LoadDragon();
-    if (Walker* walker = Player->Walker.Get()) walker->SetEnabled(false);
+    if (Walker* walker = Player()->Walker.Get()) walker->SetEnabled(false);
 
     while (!World::HasInstance() || !World::Instance().Ready) {
         co_await engine::NextFrame{};
     }
-    if (!Player) {
+    if (!Player()) {
         engine::Log::Error("The game could not load: the character went away while the world loaded",
                            &Owner());
         co_return;
     }
 
-    Player->Initialize();
+    Player()->Initialize();
     if (Hooks.RefreshGifts) Hooks.RefreshGifts();
 
     SaveGame& save = SaveGame::Instance();
     engine::Ref<game::GameCamera> camera = GameCamera;
     // Decided afresh: a frame left from before a restart belongs to a section that has gone.
-    if (game::GameCamera* rig = camera.Get()) rig->TargetFrame = StartFrame(*Player);
+    if (game::GameCamera* rig = camera.Get()) rig->TargetFrame = StartFrame(*Player());
     if (save.TutorialComplete() && camera && camera->TargetFrame) {
         // The character stands in a camera frame: show the whole frame, then pan down to the character.
         // The rig goes to the frame at once and follows from there, also after a restart, whose load
@@ -279,7 +279,7 @@ engine::Routine Game::LoadGame() {
     // Only the pan has set ready by now; on the snap path the run waits for the player.
     if (Ready()) StartRunDefault();
 
-    if (Digger* player = Player.Get()) {
+    if (Digger* player = Player()) {
         if (Walker* walker = player->Walker.Get()) walker->SetEnabled(true);
     }
     if (game::GameCamera* rig = camera.Get()) rig->SetEnabled(true);
@@ -293,7 +293,6 @@ engine::Routine Game::RestartRoutine() {
     SetRunStarted(false);
     if (game::Chicken* chicken = Chicken.Get()) engine::Destroy(&chicken->Owner());
     Chicken.Reset();
-    if (WorldHost* h = Host()) h->Chicken.Reset();
     if (Hooks.CheckLevelUpdate) Hooks.CheckLevelUpdate();
     ready = false;
     // The new load supersedes one still under way.
@@ -324,7 +323,7 @@ engine::Routine Game::IntroCutscene() {
 
     auto setCast = [this](bool on) {
         if (Dragon* dragon = Ghost.Get()) dragon->Owner().SetActive(on);
-        if (Digger* player = Player.Get()) player->Owner().SetActive(on);
+        if (Digger* player = Player()) player->Owner().SetActive(on);
     };
     setCast(false);
     introSkipped = false;
@@ -358,7 +357,7 @@ engine::Routine Game::IntroCutscene() {
 
     if (CutsceneFrame* frame = Gui::Views ? Gui::Views->CutsceneFrame.Get() : nullptr) frame->HideAnimated();
     setCast(true);
-    if (Digger* player = Player.Get()) {
+    if (Digger* player = Player()) {
         if (Walker* walker = player->Walker.Get()) walker->InstantGround();
     }
 

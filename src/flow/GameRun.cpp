@@ -13,6 +13,7 @@
 #include "player/Character.h"
 #include "player/Characters.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "player/ItemDef.h"
 #include "ui/ComboView.h"
 #include "ui/Gui.h"
@@ -68,7 +69,7 @@ void Game::MakeNoise(Noise noise) {
 void Game::DiggerKilledEnemy(Enemy* enemy) {
     LevelKillCount += 1;
     const float now = engine::Time::GameTime();
-    if (now - lastKilledTime < ComboTime) {
+    if (now - lastKilledTime < DiggerHost::ComboWindow) {
         Combo += 1;
         if (Gui::Views && enemy) {
             if (ComboView* view = Gui::Views->ComboView.Get()) {
@@ -96,7 +97,7 @@ void Game::OnLevelComplete() {
     LevelKillCount = 0;
     EnemiesLeftAliveInLevel() = 0;
     CoinsGrabbed() = 0;
-    if (Digger* player = Player.Get()) player->SaveProgress();
+    if (Digger* player = Player()) player->SaveProgress();
     if (Hooks.RateUsShouldShow && Hooks.RateUsShowRoutine && Hooks.RateUsShouldShow())
         StartRoutine(Hooks.RateUsShowRoutine());
 }
@@ -117,7 +118,6 @@ void Game::ActivateChicken() {
     engine::Object* copy = engine::Instantiate(ChickenTemplate, &Owner());
     game::Chicken* chicken = copy ? copy->GetComponent<game::Chicken>() : nullptr;
     Chicken = chicken;
-    if (WorldHost* h = Host()) h->Chicken = chicken;
     if (chicken) chicken->Initialize();
 }
 

@@ -7,20 +7,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
-#include "player/Digger.h"
 
 namespace game {
-
-namespace {
-
-const engine::Object* PlayerObject() {
-    if (!Game::HasInstance()) return nullptr;
-    const Digger* player = Game::Instance().Player.Get();
-    return player ? &player->Owner() : nullptr;
-}
-
-}  // namespace
 
 void GameCamera::OnStarted() {
     if (!Camera) {
@@ -68,10 +56,10 @@ void GameCamera::FindTarget(const engine::Object* target, engine::Vector3& posit
 void GameCamera::OnTick() {
     if (engine::Camera* camera = Camera.Get()) {
         // The game goes undrawn behind a full-screen view, but the rig keeps following.
-        const bool covered = Game::HasInstance() && Game::Instance().FullscreenView();
+        const bool covered = Covered && Covered();
         if (camera->Enabled() == covered) camera->SetEnabled(!covered);
     }
-    const engine::Object* player = PlayerObject();
+    const engine::Object* player = Target.Get();
     if (!player) return;
     engine::Vector3 position;
     float size = 0;
@@ -94,7 +82,7 @@ bool GameCamera::Stable() const {
 }
 
 void GameCamera::Focus() {
-    const engine::Object* player = PlayerObject();
+    const engine::Object* player = Target.Get();
     if (!player && !TargetFrame) return;
     shakeMultiplier = 0;
     engine::Vector3 position;

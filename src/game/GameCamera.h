@@ -2,7 +2,10 @@
 // The orthographic camera rig that follows the character down the structure. It smooths its
 // position and size toward a target: the character with a look-ahead that grows with depth, or the
 // bounds of a camera frame (TargetFrame) that a trigger area or a timeline event set. It can snap
-// at once (Focus) and shake.
+// at once (Focus) and shake. Whoever binds the character hands the rig its Target and tells it when
+// the game is covered.
+
+#include <functional>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -22,6 +25,11 @@ class GameCamera : public engine::Component {
 public:
     // When unset, the first camera among the rig's children at the start step.
     engine::Ref<engine::Camera> Camera;
+    // The character's object, which the rig follows; none: it holds still (a frame is still framed).
+    engine::Ref<engine::Object> Target;
+    // Asked every frame: a full-screen view covers the game, so the camera stops drawing (the rig
+    // keeps following). Unset: never covered.
+    std::function<bool()> Covered;
     float SmoothTime = 0.5f;
     float MaxSpeed = 10;
     // Vertical offset of the look-ahead at depth 0, and at MaxOffsetPosition units below y = 0.

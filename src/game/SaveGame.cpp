@@ -13,7 +13,6 @@
 #include "engine/loop/Time.h"
 #include "game/AdSettings.h"
 #include "game/GameVars.h"
-#include "player/Characters.h"
 
 namespace game {
 
@@ -383,6 +382,24 @@ void SaveGame::ResetInstance() {
     InstanceStorage().reset();
 }
 
+namespace {
+
+std::function<std::string()>& DefaultCharacterSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+}  // namespace
+
+void SaveGame::RegisterDefaultCharacter(std::function<std::string()> source) {
+    DefaultCharacterSource() = std::move(source);
+}
+
+std::string SaveGame::DefaultCharacter() {
+    const auto& source = DefaultCharacterSource();
+    return source ? source() : std::string(FallbackCharacter);
+}
+
 void SaveGame::EnsureLoaded() {
     if (!loaded) Load();
 }
@@ -573,20 +590,20 @@ std::string SaveGame::UserId() {
 }
 
 std::string SaveGame::PreviousCharacter() {
-    return GetString("PreviousCharacter", Characters::DefaultCharacter());
+    return GetString("PreviousCharacter", DefaultCharacter());
 }
 void SaveGame::SetPreviousCharacter(std::string_view value) {
     SetString("PreviousCharacter", value);
 }
 std::string SaveGame::CurrentCharacter() {
-    return GetString("CurrentCharacter", Characters::DefaultCharacter());
+    return GetString("CurrentCharacter", DefaultCharacter());
 }
 void SaveGame::SetCurrentCharacter(std::string_view value) {
     SetString("CurrentCharacter", value);
 }
 
 bool SaveGame::CharacterOwned(std::string_view character) {
-    return GetBool(CharacterKey(character), Strings::ToLower(character) == Characters::DefaultCharacter());
+    return GetBool(CharacterKey(character), Strings::ToLower(character) == DefaultCharacter());
 }
 void SaveGame::SetCharacterOwned(std::string_view character, bool value) {
     SetBool(CharacterKey(character), value);

@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +34,12 @@ public:
     static SaveGame& Instance();
     // Drops the process-wide object; the next Instance() reads storage again.
     static void ResetInstance();
+
+    // The character every player owns from the start is named by the character catalogue, which
+    // registers where to ask (player/Characters.cpp). Until one is registered it is this one.
+    static constexpr std::string_view FallbackCharacter = "digger";
+    static void RegisterDefaultCharacter(std::function<std::string()> source);
+    static std::string DefaultCharacter();
 
     // A newer cloud save waits to be adopted (LoadNewerSave).
     bool ThereIsANewerSave = false;

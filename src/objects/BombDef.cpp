@@ -7,7 +7,7 @@ namespace game {
 
 void BombDef::Activate(Digger* digger) {
     // The bombs go to the game's character, whoever asked.
-    Digger* player = Game::HasInstance() ? Game::Instance().Player.Get() : nullptr;
+    Digger* player = Game::HasInstance() ? Game::Instance().Player() : nullptr;
     if (!player) player = digger;
     if (player) player->Bombs += Count;
 }

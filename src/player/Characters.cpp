@@ -20,6 +20,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The saved game asks the catalogue for the default character.
+[[maybe_unused]] const bool registered = [] {
+    SaveGame::RegisterDefaultCharacter(&Characters::DefaultCharacter);
+    return true;
+}();
+
 const std::string* OptionalString(const nlohmann::json& o, const char* key, std::string& error) {
     auto it = o.find(key);
     if (it == o.end()) return nullptr;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/SaveGame.h"
 #include "player/Character.h"
 
 namespace game {
@@ -25,10 +26,10 @@ class Characters {
 public:
     static constexpr const char* AssetName = "Characters";
     // Used when the asset cannot be read.
-    static constexpr const char* FallbackDefault = "digger";
+    static constexpr std::string_view FallbackDefault = SaveGame::FallbackCharacter;
 
     // Scene of the character every player owns from the start.
-    std::string Default = FallbackDefault;
+    std::string Default{FallbackDefault};
     // Every character, in catalogue order.
     std::vector<Character> SerializeList;
 

@@ -90,7 +90,7 @@ bool Digger::AcceptsInput() const {
     if (!tutorialComplete) return true;
     // Without the world's host there is no run to wait for.
     const WorldHost* worldHost = WorldHost::Find();
-    return !worldHost || worldHost->RunStarted;
+    return !worldHost || worldHost->RunStarted();
 }
 
 bool Digger::TakesMoves() const {
@@ -288,7 +288,7 @@ bool Digger::DistanceHit(const engine::Vector3& direction) {
 
     const bool up = Direction::Same(direction, engine::Vector3::Up());
     if (const WorldHost* host = WorldHost::Find(); host && up) {
-        auto* chicken = dynamic_cast<Chicken*>(host->Chicken.Get());
+        auto* chicken = dynamic_cast<Chicken*>(host->Chicken());
         if (chicken && !chicken->Broken() && chicken->Coord == world->NormalizeCoord(Coord + game::Coord::Up))
             chicken->OnHit(direction, this, nullptr);
     }

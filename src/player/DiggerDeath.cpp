@@ -138,7 +138,7 @@ engine::Routine Digger::DieRoutine(engine::Vector3 direction) {
 
     game = TheGame();
     if (*answer == ActionType::Success) {
-        Digger* player = game && game->Player ? game->Player.Get() : this;
+        Digger* player = game && game->Player() ? game->Player() : this;
         player->SaveMe();
         if (game) game->ShowInGameButtons();
     } else if (game) {

@@ -14,8 +14,8 @@
 
 #include "engine/core/Math.h"
 #include "game/GameVars.h"
+#include "game/MissionType.h"
 #include "game/SceneSingleton.h"
-#include "player/MissionType.h"
 
 namespace game {
 

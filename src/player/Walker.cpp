@@ -122,7 +122,7 @@ engine::Vector3 Walker::GroundedPosition(const WorldObject* ground) const {
 
 bool Walker::OnScreen(const WorldObject& wo) {
     const WorldHost* host = WorldHost::Find();
-    const engine::Camera* camera = host ? host->GameCamera.Get() : nullptr;
+    const engine::Camera* camera = host ? host->GameCamera() : nullptr;
     if (!camera) return true;
     const float depth = -camera->Owner().Position().z;
     const float bottom = camera->ViewportToWorldPoint({0.5f, 0, depth}).y;

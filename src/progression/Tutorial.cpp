@@ -58,12 +58,12 @@ engine::Routine Tutorial::TutorialRoutine() {
     while (true) {
         if (Game::HasInstance()) {
             const Game& game = Game::Instance();
-            const Digger* player = game.Player.Get();
+            const Digger* player = game.Player();
             if (game.Ready() && player && player->Owner().ActiveInHierarchy()) break;
         }
         co_await engine::NextFrame{};
     }
-    character = Game::Instance().Player;
+    character = Game::Instance().Player();
     if (GuiView* view = View()) view->ShowAnimated();
     showing = true;
 

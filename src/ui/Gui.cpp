@@ -67,7 +67,7 @@ bool IsWithin(const GuiView* view, const GuiView* ancestor) {
 // In play the moves steer the character: the head-up display's buttons are no menu to walk.
 bool CharacterTakesMoves() {
     if (!Game::HasInstance()) return false;
-    const Digger* player = Game::Instance().Player.Get();
+    const Digger* player = Game::Instance().Player();
     return player && player->TakesMoves();
 }
 }  // namespace

@@ -17,7 +17,7 @@ namespace game {
 void InGameStatsView::OnTick() {
     GuiView::OnTick();
     if (!Game::HasInstance()) return;
-    const Digger* player = Game::Instance().Player.Get();
+    const Digger* player = Game::Instance().Player();
     if (!player) return;
 
     if (player->Coins != coins) {
@@ -60,7 +60,7 @@ void InGameStatsView::IncrementMeters(int oldValue, int newValue) {
 
 void InGameStatsView::UpdatePowerUps() {
     const Game& game = Game::Instance();
-    const Digger* player = game.Player.Get();
+    const Digger* player = game.Player();
     const bool alive = player && (!player->IsDead || player->WaitingSave);
     const int count = std::min(static_cast<int>(game.Items.size()), MaxPowerUps);
 

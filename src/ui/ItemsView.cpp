@@ -14,7 +14,7 @@ namespace game {
 void ItemsView::OnTick() {
     GuiView::OnTick();
     if (!Game::HasInstance() || !Game::Instance().Ready()) return;
-    const Digger* player = Game::Instance().Player.Get();
+    const Digger* player = Game::Instance().Player();
     const int bombs = player ? player->Bombs : 0;
     const GuiView* card = Gui::Views ? Gui::Views->InGameStoreItemView.Get() : nullptr;
     const bool cardUp = card && card->Visible();

@@ -38,7 +38,7 @@ InGameStatsView* Stats() {
 }
 
 Digger* Player() {
-    return Game::HasInstance() ? Game::Instance().Player.Get() : nullptr;
+    return Game::HasInstance() ? Game::Instance().Player() : nullptr;
 }
 
 void ShowOrPassAds() {

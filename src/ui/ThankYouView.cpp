@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 Digger* CurrentPlayer() {
-    return Game::HasInstance() ? Game::Instance().Player.Get() : nullptr;
+    return Game::HasInstance() ? Game::Instance().Player() : nullptr;
 }
 
 }  // namespace

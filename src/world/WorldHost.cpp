@@ -7,7 +7,7 @@ namespace game {
 bool WorldHost::IsPlayerCharacter(const WorldObject* wo) const {
     if (!wo) return false;
     if (IsPlayerCharacterTest) return IsPlayerCharacterTest(wo);
-    return Player.Get() == wo;
+    return Player() == wo;
 }
 
 }  // namespace game

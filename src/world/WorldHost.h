@@ -1,9 +1,14 @@
 #pragma once
 // What the world, the coins and the breaking code need from the game around them: the game camera
-// and the character, the per-level counters they write, the fire template, the mission report of a
-// break and the loading screens of the slow-load watchdog. The game object fills it in; until then a
-// test or a tool puts one in the scene and moves the camera and the character itself. Without one the
-// world never streams and nothing is credited.
+// and the character they measure against, whether a run is under way, the per-level counters they
+// write, the fire template, the mission report of a break, the level's end, the store blocks of a
+// placed section and the loading screens of the slow-load watchdog. The game object fills it in;
+// until then a test or a tool puts one in the scene and answers for the camera and the character
+// itself. Without one the world never streams and nothing is credited.
+//
+// The questions are asked of their owner each time (the game object holds the character, the
+// chicken, the run flag and the camera); the level counters belong to the host, which the world and
+// the coins write and the game reads and zeroes.
 
 #include <functional>
 
@@ -14,7 +19,8 @@
 
 namespace engine {
 class Camera;
-}
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -22,18 +28,19 @@ class WorldObject;
 
 class WorldHost : public SceneSingleton<WorldHost> {
 public:
-    // The follow camera; streaming and culling measure the view through it.
-    engine::Ref<engine::Camera> GameCamera;
-    // The player's character; the depth count follows its height.
-    engine::Ref<WorldObject> Player;
+    // The follow camera; streaming and culling measure the view through it. None: no camera.
+    std::function<engine::Camera*()> GameCamera = [] { return nullptr; };
+    // The player's character; the depth count follows its height. None: no character.
+    std::function<WorldObject*()> Player = [] { return nullptr; };
     // The chicken companion, when one follows the character: culling stops above its section.
-    engine::Ref<WorldObject> Chicken;
-    // A run is under way (the depth count only acts then).
-    bool RunStarted = false;
+    std::function<WorldObject*()> Chicken = [] { return nullptr; };
+    // A run is under way (the depth count only acts then). Unset: no run.
+    std::function<bool()> RunStarted = [] { return false; };
 
     // Counters of the level, written by the world and the coins.
     int CoinsGrabbed = 0;
     int EnemiesLeftAliveInLevel = 0;
+    // Set by the world every 150 m, consumed by the store block.
     bool CanShowAdCube = false;
 
     // Copied onto a burning object's surfaces by the first LightFire.
@@ -42,6 +49,9 @@ public:
     // Told each time the character completes a level, once the level's enemies left behind are counted
     // (the game credits the level). Unset: nothing.
     std::function<void()> LevelComplete;
+    // Told of each section placed, once it is randomized and before its matrix is made again (its store
+    // blocks choose their items). Unset: nothing.
+    std::function<void(engine::Object& section)> SectionPlaced;
 
     // Whether a grid object is the player's character (subclasses included). Unset: it is Player.
     std::function<bool(const WorldObject*)> IsPlayerCharacterTest;

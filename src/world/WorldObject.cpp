@@ -109,7 +109,7 @@ void WorldObject::EnableWithComponents() {
 bool WorldObject::OnScreen() const {
     constexpr float margin = 0.4f;
     const WorldHost* host = WorldHost::Find();
-    const engine::Camera* camera = host ? host->GameCamera.Get() : nullptr;
+    const engine::Camera* camera = host ? host->GameCamera() : nullptr;
     if (!camera) return true;
     const float depth = -camera->Owner().Position().z;
     const float bottom = camera->ViewportToWorldPoint({0.5f, 0, depth}).y;

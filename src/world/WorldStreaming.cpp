@@ -55,7 +55,7 @@ int TruncateMeters(float v) {
 
 bool World::ViewY(float viewportY, float& y) const {
     const WorldHost* host = Host();
-    const engine::Camera* camera = host ? host->GameCamera.Get() : nullptr;
+    const engine::Camera* camera = host ? host->GameCamera() : nullptr;
     if (!camera) return false;
     const float distance = std::fabs(camera->Owner().Position().z);
     y = camera->ViewportToWorldPoint({0.5f, viewportY, distance}).y;
@@ -65,8 +65,8 @@ bool World::ViewY(float viewportY, float& y) const {
 void World::OnTick() {
     if (!Ready) return;
     WorldHost* host = Host();
-    if (!host || !host->RunStarted) return;
-    const WorldObject* player = host->Player.Get();
+    if (!host || !host->RunStarted()) return;
+    const WorldObject* player = host->Player();
     // A dead character's depth is the run's score: the end-of-run screen banks it and clears it, and
     // the body tumbling on must not write it back.
     if (!player || player->Broken()) return;
@@ -94,7 +94,7 @@ void World::OnPhysicsTick() {
     // Culling stops above the chicken's section while it follows the character.
     int bound = INT_MAX;
     WorldHost* host = Host();
-    if (const WorldObject* chicken = host ? host->Chicken.Get() : nullptr; chicken && !chicken->Broken())
+    if (const WorldObject* chicken = host ? host->Chicken() : nullptr; chicken && !chicken->Broken())
         bound = chicken->Coord.Section;
 
     // Only the top of the stack is culled: a short section below a tall one goes out of reach first, and
@@ -150,7 +150,7 @@ void World::CountEnemiesLeft(TileMap& section) {
 
 void World::CreditLevelEnds() {
     WorldHost* host = Host();
-    const WorldObject* player = host ? host->Player.Get() : nullptr;
+    const WorldObject* player = host ? host->Player() : nullptr;
     if (!player) return;
     for (size_t p = 0; p < Sections.size(); ++p) {
         TileMap* opening = Sections[p].Get();

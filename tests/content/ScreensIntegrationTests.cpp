@@ -212,7 +212,7 @@ TEST_F(ScreensTest, PlayOffersTheRunsAndTheClassicRunBringsTheHeadUpDisplay) {
         EXPECT_TRUE(v->Visible() && !v->Hiding()) << v->Owner().Name();
 
     game::InGameStatsView* hud = views->InGameStatsView.Get();
-    game::Digger* player = game->Player.Get();
+    game::Digger* player = game->Player();
     // Two gains in one frame make one pop with their sum.
     const int before = player->Coins;
     player->Coins += 2;
@@ -264,11 +264,11 @@ TEST_F(ScreensTest, ReloadingTheTitlePlaysItsOutroAndShowsItAgain) {
 TEST_F(ScreensTest, AValueThatGoesDownIsWrittenWithoutAPop) {
     ASSERT_NO_FATAL_FAILURE(LoadToRun());
     game::InGameStatsView* hud = views->InGameStatsView.Get();
-    game->Player->Coins += 9;
+    game->Player()->Coins += 9;
     Frames(1);
     const std::string pop = TextOf(hud->IncrementCoinsText.Get());
     hud->StopSingle(game::InGameStatsView::IncrementCoinsSequence);
-    game->Player->Coins = 0;
+    game->Player()->Coins = 0;
     Frames(1);
     EXPECT_EQ(TextOf(hud->CoinsText.Get()), "0");
     EXPECT_EQ(TextOf(hud->IncrementCoinsText.Get()), pop) << "the last pop is left as it was";
@@ -333,7 +333,7 @@ TEST_F(ScreensTest, AFailedSaveIsToldOnScreenOnceUntilASaveWorksAgain) {
 TEST_F(ScreensTest, PowerUpIconsAreLaidOutByColumnsAndCentredOnTheirCount) {
     ASSERT_NO_FATAL_FAILURE(LoadToRun());
     game::InGameStatsView* hud = views->InGameStatsView.Get();
-    game::Digger* player = game->Player.Get();
+    game::Digger* player = game->Player();
     hud->PowerUpSeparation = {0.4f, 0.4f};
     Object* icons = hud->PowerUps.Get();
 
@@ -675,7 +675,7 @@ TEST_F(ScreensTest, TheBombButtonShowsWithBombsAndStepsAsideForTheStoreCard) {
     game::ItemsView* items = views->ItemsView.Get();
     game::InGameStoreItemView* card = views->InGameStoreItemView.Get();
     Object* button = items->BombsButton.Get();
-    game::Digger* player = game->Player.Get();
+    game::Digger* player = game->Player();
     Frames(1);
     EXPECT_FALSE(button->ActiveSelf());
 
@@ -837,7 +837,7 @@ TEST_F(ScreensTest, OnlyTheFocusedButtonShowsTheFocus) {
 
 TEST_F(ScreensTest, InARunTheMovesAreTheCharactersAndWhilePausedTheMenusAlone) {
     ASSERT_NO_FATAL_FAILURE(LoadToRun());
-    game::Digger* player = game->Player.Get();
+    game::Digger* player = game->Player();
     ASSERT_NO_FATAL_FAILURE(Keys("up enter"));
     EXPECT_FALSE(game::GameTime::Paused()) << "the focus went to the pause button: " << Focused();
     EXPECT_FALSE(Inside(gui->FocusView(), views->PauseButtonView.Get()));

@@ -96,16 +96,16 @@ TEST_F(GameLoadTest, FirstLaunchSnapsTheCameraOntoTheDefaultCharacterAndWaitsFor
     ASSERT_TRUE(game->AudioMixer->GetFloat("worldVolume", volume));
     EXPECT_FLOAT_EQ(volume, -80) << "the world is silent while loading";
     ASSERT_TRUE(RunUntilReady());
-    ASSERT_TRUE(game->Player);
-    EXPECT_EQ(game->Player->Owner().GetScene()->Name(), "Characterdigger");
+    ASSERT_TRUE(game->Player());
+    EXPECT_EQ(game->Player()->Owner().GetScene()->Name(), "Characterdigger");
     EXPECT_TRUE(game->Ghost) << "a dragon for every load";
     EXPECT_FALSE(game->RunStarted());
-    EXPECT_TRUE(game->Player->Walker->Enabled());
+    EXPECT_TRUE(game->Player()->Walker->Enabled());
     EXPECT_TRUE(camera->Enabled());
     EXPECT_EQ(camera->TargetFrame.Get(), nullptr);
     engine::Vector3 target;
     float size = 0;
-    camera->FindTarget(&game->Player->Owner(), target, size);
+    camera->FindTarget(&game->Player()->Owner(), target, size);
     EXPECT_EQ(camera->Owner().Position(), target) << "snapped";
     EXPECT_TRUE(game->NeverScheduledRateUs()) << "nothing is scheduled before the tutorial is done";
     EXPECT_FALSE(views->StartView && views->StartView->Visible());
@@ -114,9 +114,9 @@ TEST_F(GameLoadTest, FirstLaunchSnapsTheCameraOntoTheDefaultCharacterAndWaitsFor
     EXPECT_FLOAT_EQ(volume, 0);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 
-    game->MakeNoise(game::Noise(game->Player->Owner().Position()));
+    game->MakeNoise(game::Noise(game->Player()->Owner().Position()));
     EXPECT_TRUE(game->RunStarted());
-    EXPECT_TRUE(worldHost->RunStarted);
+    EXPECT_TRUE(worldHost->RunStarted());
 }
 
 TEST_F(GameLoadTest, AReturningPlayerSeesTheWholeEntranceThenThePanDownStartsTheRun) {
@@ -186,7 +186,7 @@ TEST_F(GameLoadTest, APanThatNeverSettlesEndsAfterFiveSeconds) {
     camera->MaxSpeed = 200;
     ASSERT_TRUE(RunWhile([this] { return !game->Ready() || static_cast<bool>(camera->TargetFrame); }));
     // Carried far off, the character leaves the camera no chance to settle.
-    game->Player->Owner().SetPosition({0, 1000, 0});
+    game->Player()->Owner().SetPosition({0, 1000, 0});
     const float moveStart = GameTime();
     ASSERT_TRUE(LoadEnds());
     EXPECT_NEAR(GameTime() - moveStart, 5.0f, 0.05f);
@@ -207,7 +207,7 @@ TEST_F(GameLoadTest, ARestartClearsTheRunAndLoadsAFreshCharacterOnce) {
     });
     game->ActivateChicken();
     engine::Ref<game::Chicken> chicken = game->Chicken;
-    engine::Ref<game::Digger> before = game->Player;
+    engine::Ref<game::Digger> before = game->Player();
     engine::Ref<game::Dragon> dragon = game->Ghost;
     camera->Owner().SetPosition({3, -20, -10});
 
@@ -216,7 +216,7 @@ TEST_F(GameLoadTest, ARestartClearsTheRunAndLoadsAFreshCharacterOnce) {
     EXPECT_TRUE(game->Restarting());
     EXPECT_EQ(levelChecks, 1) << "the second restart is ignored";
     EXPECT_FALSE(game->RunStarted());
-    EXPECT_FALSE(worldHost->RunStarted);
+    EXPECT_FALSE(worldHost->RunStarted());
     EXPECT_EQ(game->CountDied, 1);
     EXPECT_FALSE(game->Ready());
     Frames(1);
@@ -228,7 +228,7 @@ TEST_F(GameLoadTest, ARestartClearsTheRunAndLoadsAFreshCharacterOnce) {
     ASSERT_TRUE(RunUntilReady());
     EXPECT_TRUE(camera->Enabled());
     EXPECT_FALSE(before) << "the old character went with its scene";
-    ASSERT_TRUE(game->Player);
+    ASSERT_TRUE(game->Player());
     EXPECT_FALSE(dragon);
     EXPECT_TRUE(game->Ghost);
     EXPECT_FALSE(game->RunStarted());
@@ -311,8 +311,8 @@ TEST_F(GameLoadTest, AChosenCharacterArrivesWithTheRestart) {
     Frames(1);
     ASSERT_TRUE(RunWhile([this] { return game->Restarting(); }, 60));
     ASSERT_TRUE(RunUntilReady());
-    EXPECT_EQ(game->Player->Owner().GetScene()->Name(), "Characterminer");
-    EXPECT_TRUE(game->Player->HardBoots) << "the miner brings its hard boots";
+    EXPECT_EQ(game->Player()->Owner().GetScene()->Name(), "Characterminer");
+    EXPECT_TRUE(game->Player()->HardBoots) << "the miner brings its hard boots";
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
@@ -371,11 +371,11 @@ TEST_P(CharacterFallbackTest, LoadsWhatCanBeLoaded) {
     Load();
     ASSERT_TRUE(LoadEnds());
     if (*c.loadedScene) {
-        ASSERT_TRUE(game->Player);
-        EXPECT_EQ(game->Player->Owner().GetScene()->Name(), c.loadedScene);
+        ASSERT_TRUE(game->Player());
+        EXPECT_EQ(game->Player()->Owner().GetScene()->Name(), c.loadedScene);
         EXPECT_TRUE(RunUntilReady());
     } else {
-        EXPECT_FALSE(game->Player);
+        EXPECT_FALSE(game->Player());
         Frames(10);
         EXPECT_FALSE(game->Ready()) << "the load stops with the splash up";
     }

@@ -51,11 +51,11 @@ TEST_F(GameRestartTest, NoRunStartsWithCoinsNobodyGathered) {
     Load();
     ASSERT_TRUE(RunUntilReady());
     Frames(30);
-    EXPECT_EQ(game->Player->Coins, 0);
+    EXPECT_EQ(game->Player()->Coins, 0);
     EXPECT_EQ(game->CoinsGrabbed(), 0);
     RestartAndCountKept();
     Frames(30);
-    EXPECT_EQ(game->Player->Coins, 0);
+    EXPECT_EQ(game->Player()->Coins, 0);
 }
 
 }  // namespace

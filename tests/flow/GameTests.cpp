@@ -90,7 +90,7 @@ TEST_F(GameRunTest, ALevelCompletedCleanlyCreditsInOrderThenZeroesTheCountersAnd
     auto* armor = AddItem<game::ArmorDef>("Armor", 15);
     AddItem<game::HardBootsDef>("HardBoots", 20);
     auto* digger = Make("Digger")->AddComponent<game::Digger>();
-    game->Player = digger;
+    game->BindPlayer(digger);
     armor->Activate(digger);
     digger->Bombs = 2;
 
@@ -122,7 +122,7 @@ TEST_F(GameRunTest, StartRunDefaultStartsOncePerLoad) {
     Save().SetMission2Progress(3);
     game->StartRunDefault();
     EXPECT_TRUE(game->RunStarted());
-    EXPECT_TRUE(host->RunStarted) << "the world and the character read it from the host";
+    EXPECT_TRUE(host->RunStarted()) << "the world and the character read it from the host";
     EXPECT_EQ(Save().ScoreMeters(), 0);
     EXPECT_FALSE(Save().ItemActive("Armor"));
     EXPECT_EQ(Save().Mission2Progress(), 0);
@@ -160,7 +160,7 @@ TEST_F(GameRunTest, ActivateChickenMakesOneLiveChickenAndReplacesABrokenOne) {
     game::Chicken* first = game->Chicken.Get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Owner().Parent(), &game->Owner());
-    EXPECT_EQ(host->Chicken.Get(), first);
+    EXPECT_EQ(host->Chicken(), first);
     game->ActivateChicken();
     EXPECT_EQ(game->Chicken.Get(), first) << "a live chicken is kept";
 

@@ -33,7 +33,7 @@ protected:
     }
     // The character, held still, in a cell of a section.
     void PutCharacterAt(const game::TileMap& section, int x, int y) {
-        game::Digger* d = game->Player.Get();
+        game::Digger* d = game->Player();
         d->Owner().SetPosition(world->GetPositionFromCoord({section.Index, x, y}));
         d->MoveCoord({section.Index, x, y});
         Frames(2);
@@ -50,7 +50,7 @@ protected:
         game->Hooks.UpdateProgress = [this](MissionType t) { credits.push_back(t); };
         if (!RunUntilReady()) return false;
         game->StartRunDefault();
-        game->Player->Walker->SetEnabled(false);
+        game->Player()->Walker->SetEnabled(false);
         return true;
     }
     std::vector<MissionType> credits;
@@ -144,7 +144,7 @@ TEST_F(LevelCompleteTest, OnScreenAllowsFourTenthsOfAUnitBeyondTheView) {
     const float depth = -view->Owner().Position().z;
     const float top = view->ViewportToWorldPoint({0.5f, 1, depth}).y;
     const float bottom = view->ViewportToWorldPoint({0.5f, 0, depth}).y;
-    game::Digger* d = game->Player.Get();
+    game::Digger* d = game->Player();
     struct Case {
         float y;
         bool on;

@@ -111,7 +111,7 @@ protected:
         auto* rb = body->AddComponent<engine::Rigidbody>();
         rb->IsKinematic = true;
         rb->UseGravity = false;
-        game->Player = body->AddComponent<game::Digger>();
+        game->BindPlayer(body->AddComponent<game::Digger>());
         character = body;
         character->SetPosition({50, 50, 0});
     }

@@ -22,7 +22,7 @@ protected:
         host = Make("Game")->AddComponent<game::WorldHost>();
         host->NotifyBreak = [this](game::WorldObject&, const Vector3&) { ++missionReports; };
         digger = Make("Digger")->AddComponent<game::WorldObject>();
-        host->Player = digger;
+        host->Player = testsupport::Answer(digger);
         section = MakeSection(5, 3);
         section->Flippable = false;
     }

@@ -26,7 +26,7 @@ protected:
         digger = body->AddComponent<game::WorldObject>();
         body->AddComponent<engine::Rigidbody>()->IsKinematic = true;
         body->AddComponent<engine::BoxCollider>()->Size = {0.8f, 0.8f, 1};
-        host->Player = digger;
+        host->Player = testsupport::Answer(digger);
         enemy = Make("Enemy")->AddComponent<game::WorldObject>();
     }
     // Live sections of 5 x 4 cells, switched on.

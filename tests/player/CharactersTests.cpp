@@ -57,6 +57,17 @@ TEST_F(CharactersTest, OnlyEnabledCharactersAreListedCountedAndFound) {
     EXPECT_EQ(Characters::GetUnlockedCharacters().size(), 1u);
 }
 
+TEST_F(CharactersTest, TheSavedGameOwnsAndStartsWithTheCataloguesDefault) {
+    Characters miners;
+    miners.Default = "miner";
+    miners.SerializeList = {{"miner", "miner", 0, true, 0}, {"digger", "digger", 0, true, 0}};
+    Characters::Install(miners);
+    EXPECT_EQ(Save().CurrentCharacter(), "miner");
+    EXPECT_EQ(Save().PreviousCharacter(), "miner");
+    EXPECT_TRUE(Save().CharacterOwned("Miner"));
+    EXPECT_FALSE(Save().CharacterOwned("digger"));
+}
+
 TEST_F(CharactersTest, ProductIdsAreLowerCaseNames) {
     EXPECT_EQ(Characters::ByName("robot")->ProductId(), "quenlow.character.robot");
     EXPECT_EQ(Characters::ByName("robot")->ReferenceName(), "Robot");

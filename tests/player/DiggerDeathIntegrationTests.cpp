@@ -17,7 +17,7 @@ namespace {
 
 class DiggerDeathGameTest : public testsupport::GameTest {
 protected:
-    game::Digger* Player() const { return game->Player.Get(); }
+    game::Digger* Player() const { return game->Player(); }
     game::SaveMeView* Offer() const { return views->SaveMeView.Get(); }
     void Kill() {
         hazard = Make("Hazard")->AddComponent<game::WorldObject>();

@@ -89,7 +89,7 @@ protected:
         world->BorderTemplates = {game::ObjectKinds::Find("SideWall")};
         engine::Object* game = Make("Game");
         worldHost = game->AddComponent<game::WorldHost>();
-        worldHost->RunStarted = true;
+        worldHost->RunStarted = [] { return true; };
         host = game->AddComponent<game::DiggerHost>();
         host->MakeNoise = [this](const engine::Vector3& p) { noise.push_back(p); };
         host->UpdateProgress = [this](game::MissionType t) { missions.push_back(t); };
@@ -149,7 +149,7 @@ protected:
     game::Digger* Spawn(game::Coord c) {
         engine::Object* o = engine::Instantiate(game::DiggerPrefab());
         auto* digger = o->GetComponent<game::Digger>();
-        worldHost->Player = digger;
+        worldHost->Player = testsupport::Answer(digger);
         digger->Initialize(world->GetPositionFromCoord(c), c);
         return digger;
     }

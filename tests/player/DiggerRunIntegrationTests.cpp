@@ -100,7 +100,7 @@ protected:
 
         engine::Object* game = Make("Game");
         worldHost = game->AddComponent<game::WorldHost>();
-        worldHost->GameCamera = camera;
+        worldHost->GameCamera = testsupport::Answer(camera);
         host = game->AddComponent<game::DiggerHost>();
         host->TutorialComplete = [] { return true; };
         host->MakeNoise = [this](const engine::Vector3&) { ++noises; };
@@ -139,7 +139,7 @@ TEST_F(DiggerRunTest, TheCharacterDigsThirtyRowsDownAGeneratedRunAndBanksItsCoin
     ASSERT_TRUE(world->Ready);
 
     Digger* digger = engine::Instantiate(game::DiggerPrefab())->GetComponent<Digger>();
-    worldHost->Player = digger;
+    worldHost->Player = testsupport::Answer(digger);
     digger->Initialize();
     ASSERT_FALSE(log.ContainsSubstring(LogLevel::Error, "Digger.Initialize"));
     const Coord start = digger->Coord;
@@ -147,7 +147,7 @@ TEST_F(DiggerRunTest, TheCharacterDigsThirtyRowsDownAGeneratedRunAndBanksItsCoin
     EXPECT_EQ(start.Section, world->Sections.front()->Index) << "in the first section, at its start marker";
     follow->Target = &digger->Owner();
     player->Character = digger;
-    worldHost->RunStarted = true;  // the player pressed play
+    worldHost->RunStarted = [] { return true; };  // the player pressed play
 
     constexpr float Rows = 30;
     const int maxFrames = 60 * 120;

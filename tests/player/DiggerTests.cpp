@@ -426,7 +426,7 @@ TEST_F(DiggerTest, InputWaitsForTheRunOnceTheTutorialIsComplete) {
         game::TileMap* s = Build({"#..#", "#oo#"});
         Digger* d = Ready(s, 1, 0);
         host->TutorialComplete = [&] { return c.tutorialComplete; };
-        worldHost->RunStarted = c.runStarted;
+        worldHost->RunStarted = [run = c.runStarted] { return run; };
         input->MoveRight();
         Seconds(1);
         EXPECT_EQ(d->Coord.x, c.moves ? 2 : 1) << c.tutorialComplete << c.runStarted;

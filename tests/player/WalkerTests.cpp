@@ -213,7 +213,7 @@ TEST_F(WalkerTest, OnlyEnemiesFallingUnseenIntoALoadingSectionBreak) {
     camera->SetOrthographicSize(5);
     camera->SetAspect(0.6f);
     cameraObject->SetPosition({0, 500, -10});  // far above: nothing below is on screen
-    worldHost->GameCamera = camera;
+    worldHost->GameCamera = testsupport::Answer(camera);
 
     Build({"#...#"});
     game::TileMap* loading = Build({"#ek.#", "#ooo#", "#...#", "#...#", "#ooo#"});

@@ -21,7 +21,7 @@ namespace {
 
 class TutorialGameTest : public testsupport::GameTest {
 protected:
-    game::Digger* Player() const { return game->Player.Get(); }
+    game::Digger* Player() const { return game->Player(); }
     game::GuiView* View() const { return views->TutorialView.Get(); }
     bool Playing(const char* hint) const { return View()->IsPlayingSequence(hint); }
     bool Standing() const {

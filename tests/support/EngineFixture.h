@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 
 namespace testsupport {
 
@@ -48,6 +49,12 @@ private:
 // user nobody) and returns what body returned there, or a line saying how the child failed. The
 // child shares nothing with the test afterwards: it changes only files.
 std::string RunUnprivileged(const std::function<std::string()>& body);
+
+// A host's question that always answers target, or none once target is gone.
+template <typename T>
+std::function<T*()> Answer(T* target) {
+    return [ref = engine::Ref<T>(target)] { return ref.Get(); };
+}
 
 // Records what happens to components, in order, as "name:event".
 struct Journal {

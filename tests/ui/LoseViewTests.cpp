@@ -30,7 +30,7 @@ protected:
         Load();
         ASSERT_TRUE(RunUntilReady());
         lose = views->LoseView.Get();
-        player = game->Player.Get();
+        player = game->Player();
         ASSERT_TRUE(lose && player);
     }
     // The run ends with these coins gathered at this depth, and the screen comes up.

@@ -80,7 +80,7 @@ TEST_F(ServiceDialogsTest, TheStoreOverlayStaysWhileTheStoreWorksAndItsErrorClos
 TEST_F(ServiceDialogsTest, TheThankYouNoteClosesAtTheFirstMoveToAnotherCellOrWithoutACharacter) {
     Start();
     game::ThankYouView* note = views->ThankYou.Get();
-    game::Digger* player = game->Player.Get();
+    game::Digger* player = game->Player();
     note->ShowAnimated();
     Frames(60);
     EXPECT_TRUE(note->Visible() && !note->Hiding()) << "the character stands still";
@@ -94,7 +94,7 @@ TEST_F(ServiceDialogsTest, TheThankYouNoteClosesAtTheFirstMoveToAnotherCellOrWit
 
     note->ShowAnimated();
     Frames(5);
-    game->Player.Reset();
+    game->BindPlayer(nullptr);
     Frames(2);
     EXPECT_TRUE(note->Hiding());
     EXPECT_FALSE(note->Waiting());

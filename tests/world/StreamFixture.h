@@ -49,9 +49,9 @@ protected:
         camera->SetAspect(0.6f);
         engine::Object* hostObject = Make("Game");
         host = hostObject->AddComponent<game::WorldHost>();
-        host->GameCamera = camera;
+        host->GameCamera = testsupport::Answer(camera);
         player = Make("Player")->AddComponent<game::WorldObject>();
-        host->Player = player;
+        host->Player = testsupport::Answer(player);
         worldObject = Make("World");
         container = worldObject->AddComponent<game::SectionContainer>();
         world = worldObject->AddComponent<game::World>();

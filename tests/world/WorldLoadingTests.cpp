@@ -126,7 +126,7 @@ TEST_F(WorldLoadingTest, ARestartBuildsTheStackAgainFromTheTopWithTheSameCopies)
 TEST_F(WorldLoadingTest, TheDepthCountsWholeMetresDownFromTheStartHeight) {
     OneKindOfLevel(PlainSection("Plain5"));
     ASSERT_TRUE(UntilReady());
-    host->RunStarted = true;
+    host->RunStarted = [] { return true; };
     player->Owner().SetPosition({0, -3.5f, 0});
     Frames(1);  // the start height is taken
     struct Case {
@@ -152,7 +152,7 @@ TEST_F(WorldLoadingTest, TheDepthCountsWholeMetresDownFromTheStartHeight) {
     }
 
     // No run under way: no count.
-    host->RunStarted = false;
+    host->RunStarted = [] { return false; };
     player->Owner().SetPosition({0, -100, 0});
     Frames(1);
     EXPECT_EQ(world->Meters(), 150);
@@ -171,7 +171,7 @@ TEST_F(WorldLoadingTest, ASlowLoadPausesTheGameBehindTheLoadingView) {
         int shown = 0;
         bool loadingVisible = false;
         // Every load runs with no run under way.
-        host->RunStarted = false;
+        host->RunStarted = [] { return false; };
         host->GuiReady = [] { return true; };
         host->ShowLoadingView = [&] {
             ++shown;

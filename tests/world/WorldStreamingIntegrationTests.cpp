@@ -66,7 +66,7 @@ protected:
 // descent warms the copies up, the second makes and destroys nothing.
 TEST_F(WorldDescentTest, SixHundredMetresOfTheGameData) {
     UseGameData();
-    host->RunStarted = true;
+    host->RunStarted = [] { return true; };
     MoveTo(startHeight);
     engine::Random::InitState(5);
     const engine::RandomState runStart = engine::Random::GetState();

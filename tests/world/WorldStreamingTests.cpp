@@ -254,7 +254,7 @@ TEST_F(WorldStreamingTest, CullingStopsAboveTheChickensSectionAndCountsTheEnemie
     auto* chicken = Make("Chicken")->AddComponent<game::WorldObject>();
     chicken->Breakable = chicken->Owner().AddComponent<game::Breakable>();
     chicken->Coord = {3, 2, 2};
-    host->Chicken = chicken;
+    host->Chicken = testsupport::Answer(chicken);
     MoveTo(-60);
     Frames(2);
     EXPECT_EQ(world->Sections.front()->Index, 3);
