@@ -24,7 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "game/ProjectLayers.h"
-#include "objects/Breakable.h"
+#include "world/Breakable.h"
 #include "world/ObjectKinds.h"
 #include "world/TileMap.h"
 #include "world/TileParts.h"

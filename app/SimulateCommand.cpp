@@ -40,7 +40,6 @@
 #include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
-#include "player/Walker.h"
 #include "ui/Gui.h"
 #include "ui/GuiButton.h"
 #include "ui/GuiViews.h"
@@ -48,6 +47,7 @@
 #include "ui/StartView.h"
 #include "world/Coord.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 

@@ -6,7 +6,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
-#include "objects/Breakable.h"
+#include "world/Breakable.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "game/Layer.h"
-#include "objects/Breakable.h"
 #include "player/Digger.h"
 #include "player/DiggerEventRelay.h"
-#include "player/Walker.h"
+#include "world/Breakable.h"
+#include "world/Walker.h"
 
 namespace game {
 

@@ -22,7 +22,6 @@
 #include "player/Characters.h"
 #include "player/Digger.h"
 #include "player/GameInput.h"
-#include "player/Walker.h"
 #include "ui/CutsceneFrame.h"
 #include "ui/Gui.h"
 #include "ui/GuiView.h"
@@ -31,6 +30,7 @@
 #include "ui/Splash.h"
 #include "ui/StartView.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 

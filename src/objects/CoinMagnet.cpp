@@ -1,6 +1,6 @@
 #include "objects/CoinMagnet.h"
 
-#include "objects/Coin.h"
+#include "world/Coin.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 

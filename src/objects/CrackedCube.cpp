@@ -4,7 +4,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
-#include "objects/Breakable.h"
+#include "world/Breakable.h"
 
 namespace game {
 

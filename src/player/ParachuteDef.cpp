@@ -1,7 +1,7 @@
 #include "player/ParachuteDef.h"
 
 #include "player/Digger.h"
-#include "player/Walker.h"
+#include "world/Walker.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/Object.h"
 #include "game/Pool.h"
-#include "objects/Breakable.h"
-#include "objects/Coin.h"
+#include "world/Breakable.h"
+#include "world/Coin.h"
 #include "world/Recyclable.h"
 #include "world/WorldObject.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "game/Pool.h"
-#include "objects/Coin.h"
 #include "objects/Dragon.h"
 #include "world/BuiltState.h"
+#include "world/Coin.h"
 #include "world/TileParts.h"
 #include "world/World.h"
 #include "world/WorldObject.h"

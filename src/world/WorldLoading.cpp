@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "game/GameTime.h"
 #include "game/Pool.h"
-#include "objects/Coin.h"
+#include "world/Coin.h"
 #include "world/TileMap.h"
 #include "world/World.h"
 #include "world/WorldHost.h"

@@ -5,10 +5,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "objects/Breakable.h"
-#include "player/Projectile.h"
-#include "player/Walker.h"
+#include "world/Breakable.h"
+#include "world/Projectile.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 

@@ -25,7 +25,6 @@
 #include "player/Digger.h"
 #include "player/GameInput.h"
 #include "player/ItemDef.h"
-#include "player/Walker.h"
 #include "support/GameFixture.h"
 #include "ui/ComboView.h"
 #include "ui/ConfirmExitView.h"
@@ -45,6 +44,7 @@
 #include "ui/StartView.h"
 #include "ui/WarningDialog.h"
 #include "world/SectionTemplateLoader.h"
+#include "world/Walker.h"
 
 using engine::Object;
 using engine::Vector3;

@@ -19,13 +19,13 @@
 #include "player/Characters.h"
 #include "player/Digger.h"
 #include "player/GameInput.h"
-#include "player/Walker.h"
 #include "support/GameFixture.h"
 #include "ui/GuiView.h"
 #include "ui/PauseButtonView.h"
 #include "ui/SettingsView.h"
 #include "ui/StartView.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 
 using engine::LogLevel;
 

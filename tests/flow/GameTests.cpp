@@ -10,7 +10,6 @@
 #include "engine/scene/Object.h"
 #include "flow/Game.h"
 #include "game/SaveGame.h"
-#include "objects/Breakable.h"
 #include "objects/Chicken.h"
 #include "objects/Enemy.h"
 #include "player/ArmorDef.h"
@@ -18,6 +17,7 @@
 #include "player/Digger.h"
 #include "player/HardBootsDef.h"
 #include "support/EngineFixture.h"
+#include "world/Breakable.h"
 #include "world/WorldHost.h"
 
 using game::MissionType;

@@ -11,12 +11,12 @@
 #include "engine/core/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
-#include "objects/Breakable.h"
 #include "objects/Enemy.h"
 #include "player/Digger.h"
-#include "player/Walker.h"
 #include "support/GameFixture.h"
+#include "world/Breakable.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/WorldRandom.h"
 
 using game::MissionType;

@@ -4,9 +4,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Pool.h"
-#include "objects/Breakable.h"
-#include "objects/Coin.h"
 #include "objects/CoinMagnet.h"
+#include "world/Breakable.h"
+#include "world/Coin.h"
 #include "world/WorldFixture.h"
 #include "world/WorldHost.h"
 

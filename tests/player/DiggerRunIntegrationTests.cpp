@@ -18,11 +18,11 @@
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "player/GameInput.h"
-#include "player/Walker.h"
 #include "support/EngineFixture.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 

@@ -5,8 +5,8 @@
 #include "DiggerFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/InputSystem.h"
-#include "objects/Coin.h"
 #include "player/GameInput.h"
+#include "world/Coin.h"
 
 using engine::LogLevel;
 using engine::Vector3;

@@ -13,8 +13,8 @@
 #include "player/FortuneDef.h"
 #include "player/HardBootsDef.h"
 #include "player/ParachuteDef.h"
-#include "player/Walker.h"
 #include "support/EngineFixture.h"
+#include "world/Walker.h"
 
 namespace {
 

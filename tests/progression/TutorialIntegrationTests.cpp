@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "player/Digger.h"
-#include "player/Walker.h"
 #include "progression/Tutorial.h"
 #include "support/GameFixture.h"
 #include "ui/GuiView.h"
@@ -14,6 +13,7 @@
 #include "ui/SaveMeView.h"
 #include "ui/StartView.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 
 using game::Tutorial;
 

@@ -4,8 +4,8 @@
 
 #include "StreamFixture.h"
 #include "objects/ArrowSource.h"
-#include "objects/Coin.h"
 #include "objects/ThwompCube.h"
+#include "world/Coin.h"
 #include "world/WorldRandom.h"
 
 using game::Coord;

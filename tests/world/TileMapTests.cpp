@@ -2,7 +2,7 @@
 
 #include "WorldFixture.h"
 #include "game/Pool.h"
-#include "objects/Coin.h"
+#include "world/Coin.h"
 #include "world/TileParts.h"
 
 using engine::LogLevel;

@@ -5,8 +5,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Object.h"
-#include "objects/Breakable.h"
 #include "support/EngineFixture.h"
+#include "world/Breakable.h"
 #include "world/CoinGlow.h"
 #include "world/TileParts.h"
 #include "world/WorldObject.h"

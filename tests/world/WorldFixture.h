@@ -8,8 +8,8 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
-#include "objects/Breakable.h"
 #include "support/EngineFixture.h"
+#include "world/Breakable.h"
 #include "world/TileMap.h"
 #include "world/World.h"
 #include "world/WorldObject.h"

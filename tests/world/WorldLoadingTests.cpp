@@ -2,7 +2,7 @@
 
 #include "StreamFixture.h"
 #include "engine/loop/Time.h"
-#include "objects/Coin.h"
+#include "world/Coin.h"
 
 using engine::LogLevel;
 

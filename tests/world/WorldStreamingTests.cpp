@@ -2,9 +2,9 @@
 
 #include "StreamFixture.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "objects/Breakable.h"
-#include "objects/Coin.h"
 #include "objects/Enemy.h"
+#include "world/Breakable.h"
+#include "world/Coin.h"
 #include "world/WorldRandom.h"
 
 using game::Coord;

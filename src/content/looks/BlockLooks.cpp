@@ -15,6 +15,7 @@
 #include "engine/scene/Object.h"
 #include "objects/BarsCube.h"
 #include "objects/CrackedCube.h"
+#include "world/Breakable.h"
 #include "world/CoinGlow.h"
 #include "world/TileParts.h"
 #include "world/WorldObject.h"

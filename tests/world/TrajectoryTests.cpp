@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "player/Movable.h"
-#include "player/Trajectory.h"
 #include "support/EngineFixture.h"
+#include "world/Movable.h"
+#include "world/Trajectory.h"
 
 using game::Trajectory;
 

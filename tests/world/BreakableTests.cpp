@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "objects/Breakable.h"
+#include "world/Breakable.h"
 #include "world/WorldFixture.h"
 #include "world/WorldHost.h"
 

@@ -1,4 +1,4 @@
-#include "objects/Breakable.h"
+#include "world/Breakable.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"

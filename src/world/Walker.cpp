@@ -1,4 +1,4 @@
-#include "player/Walker.h"
+#include "world/Walker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,14 +11,14 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
-#include "objects/Breakable.h"
 #include "objects/Chicken.h"
-#include "objects/Coin.h"
 #include "objects/CrackedCube.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyFollow.h"
 #include "player/Digger.h"
-#include "player/Direction.h"
+#include "world/Breakable.h"
+#include "world/Coin.h"
+#include "world/Direction.h"
 #include "world/TileMap.h"
 #include "world/World.h"
 #include "world/WorldHost.h"

@@ -1,4 +1,4 @@
-#include "player/Movable.h"
+#include "world/Movable.h"
 
 #include "world/WorldObject.h"
 

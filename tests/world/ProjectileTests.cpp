@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DiggerFixture.h"
-#include "player/Projectile.h"
+#include "player/DiggerFixture.h"
+#include "world/Projectile.h"
 
 using engine::Vector3;
 using game::Coord;

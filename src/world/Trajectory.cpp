@@ -1,10 +1,10 @@
-#include "player/Trajectory.h"
+#include "world/Trajectory.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/loop/Time.h"
-#include "player/Movable.h"
+#include "world/Movable.h"
 
 namespace game {
 

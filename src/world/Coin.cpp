@@ -1,4 +1,4 @@
-#include "objects/Coin.h"
+#include "world/Coin.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"

@@ -9,8 +9,8 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
-#include "player/Movable.h"
 #include "world/Coord.h"
+#include "world/Movable.h"
 
 namespace engine {
 class Animator;

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "player/Trajectory.h"
+#include "world/Trajectory.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "DiggerFixture.h"
 #include "engine/render/Camera.h"
 #include "objects/Chicken.h"
-#include "objects/Coin.h"
+#include "player/DiggerFixture.h"
+#include "world/Coin.h"
 
 using engine::Vector3;
 using game::Coord;

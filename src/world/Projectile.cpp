@@ -1,4 +1,4 @@
-#include "player/Projectile.h"
+#include "world/Projectile.h"
 
 #include "engine/loop/Time.h"
 #include "world/Coord.h"
