@@ -17,6 +17,7 @@
 #include "game/SaveGame.h"
 #include "game/Util.h"
 #include "objects/Chicken.h"
+#include "objects/StoreCube.h"
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "player/ItemDef.h"
@@ -73,6 +74,7 @@ void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
             return dynamic_cast<const Digger*>(wo) != nullptr;
         };
         world->LevelComplete = [this] { OnLevelComplete(); };
+        world->SectionPlaced = [](engine::Object& section) { StoreCube::ChooseItemsIn(section); };
         world->NotifyBreak = [this](WorldObject& broken, const engine::Vector3& direction) {
             if (Hooks.NotifyBreak) Hooks.NotifyBreak(broken, direction);
         };

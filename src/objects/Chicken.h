@@ -6,6 +6,10 @@
 
 namespace game {
 
-class Chicken : public WorldObject {};
+class Chicken : public WorldObject {
+public:
+    bool KeptWhenLostFromView() const override { return true; }
+    bool MakesWayForCharacter() const override { return true; }
+};
 
 }  // namespace game

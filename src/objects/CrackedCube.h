@@ -24,6 +24,7 @@ public:
 
     void OnSteppedOn(WorldObject* stepper) override;
     void OnHit(const engine::Vector3& direction, WorldObject* hitter, WorldObject* medium) override;
+    bool GivesWayUnderfoot() const override { return true; }
 
     // Cracks (sound, dust and the block's default legacy clip), breaks in the breaker's name and
     // removes the block.

@@ -6,6 +6,9 @@
 
 namespace game {
 
-class Dragon : public WorldObject {};
+class Dragon : public WorldObject {
+public:
+    bool TakesCellFromPlace() const override { return false; }
+};
 
 }  // namespace game

@@ -5,6 +5,9 @@
 
 namespace game {
 
-class DragonFireball : public WorldObject {};
+class DragonFireball : public WorldObject {
+public:
+    Parry SwingParry() const override { return Parry::Instead; }
+};
 
 }  // namespace game

@@ -6,6 +6,10 @@
 
 namespace game {
 
-class Enemy : public WorldObject {};
+class Enemy : public WorldObject {
+public:
+    bool IsEnemy() const override { return true; }
+    bool StruckThroughFloor() const override { return true; }
+};
 
 }  // namespace game

@@ -6,6 +6,9 @@
 
 namespace game {
 
-class EnemyFollow : public Enemy {};
+class EnemyFollow : public Enemy {
+public:
+    bool TriggersWalkAnimation() const override { return false; }
+};
 
 }  // namespace game

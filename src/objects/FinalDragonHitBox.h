@@ -11,6 +11,12 @@ namespace game {
 class FinalDragonHitBox : public WorldObject {
 public:
     engine::Ref<FinalDragon> Dragon;
+
+    // Passed on to the boss, when there is one; the body never clangs like a plain block.
+    bool OnHammerBump() override {
+        if (FinalDragon* boss = Dragon.Get()) boss->OnHammerHit();
+        return true;
+    }
 };
 
 }  // namespace game

@@ -6,6 +6,9 @@
 
 namespace game {
 
-class Fireball : public WorldObject {};
+class Fireball : public WorldObject {
+public:
+    Parry SwingParry() const override { return Broken() ? Parry::ThenStrike : Parry::None; }
+};
 
 }  // namespace game

@@ -6,6 +6,9 @@
 
 namespace game {
 
-class PushCube : public WorldObject {};
+class PushCube : public WorldObject {
+public:
+    bool StopsReachingStrike() const override { return true; }
+};
 
 }  // namespace game

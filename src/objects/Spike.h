@@ -13,6 +13,7 @@ public:
 
     void OnSteppedOn(WorldObject* wo) override;
     void Initialize() override;
+    bool StruckThroughFloor() const override { return true; }
 };
 
 }  // namespace game

@@ -13,13 +13,6 @@
 #include "engine/scene/Object.h"
 #include "game/GameTime.h"
 #include "game/SaveGame.h"
-#include "objects/Chicken.h"
-#include "objects/DragonFireball.h"
-#include "objects/Enemy.h"
-#include "objects/FinalDragonHitBox.h"
-#include "objects/Fireball.h"
-#include "objects/PushCube.h"
-#include "objects/Spike.h"
 #include "player/DiggerHost.h"
 #include "player/GameInput.h"
 #include "world/Breakable.h"
@@ -175,7 +168,7 @@ void Digger::MoveSide(engine::Vector3 direction) {
         for (int i = 0; i <= HitDistance; ++i) {
             WorldObject* tile = world->GetTile(StepsAway(Coord, direction, i + 1));
             if (!tile) continue;
-            if (i == 0 && dynamic_cast<Chicken*>(tile)) {
+            if (i == 0 && tile->MakesWayForCharacter()) {
                 tile->RemoveCoord();
                 break;
             }
@@ -277,18 +270,15 @@ bool Digger::DistanceHit(const engine::Vector3& direction) {
 
     // Parries of what exploded against the character, or is flying at it, during the swing.
     if (WorldObject* parried = hittingWo.Get()) {
-        if (dynamic_cast<Fireball*>(parried) && parried->Broken()) {
-            parried->OnHit(direction, this, nullptr);
-            struck = true;
-        } else if (dynamic_cast<DragonFireball*>(parried)) {
-            parried->OnHit(direction, this, nullptr);
-            return true;
-        }
+        const WorldObject::Parry parry = parried->SwingParry();
+        if (parry != WorldObject::Parry::None) parried->OnHit(direction, this, nullptr);
+        if (parry == WorldObject::Parry::Instead) return true;
+        struck = parry == WorldObject::Parry::ThenStrike;
     }
 
     const bool up = Direction::Same(direction, engine::Vector3::Up());
     if (const WorldHost* host = WorldHost::Find(); host && up) {
-        auto* chicken = dynamic_cast<Chicken*>(host->Chicken());
+        WorldObject* chicken = host->Chicken();
         if (chicken && !chicken->Broken() && chicken->Coord == world->NormalizeCoord(Coord + game::Coord::Up))
             chicken->OnHit(direction, this, nullptr);
     }
@@ -317,16 +307,16 @@ bool Digger::DistanceHit(const engine::Vector3& direction) {
         if (broken && HitDistance > 0 && blast) {
             if (game::Breakable* breakable = wo->Breakable.Get()) breakable->LightFire();
         }
-        if (broken && dynamic_cast<Enemy*>(wo)) {
+        if (broken && wo->IsEnemy()) {
             if (up) Report(MissionType::KillFromBelow);
             if (walker && !walker->IsGrounded) Report(MissionType::KillWhileFalling);
         }
-        if (!broken || dynamic_cast<PushCube*>(wo)) break;
+        if (!broken || wo->StopsReachingStrike()) break;
         if (wo->Hermetic && down) {
             // Through a solid floor only onto an enemy or a spike right behind it.
             const WorldObject* behind =
                 world->GetTile(world->NormalizeCoord(StepsAway(Coord, direction, i + 2)));
-            if (!dynamic_cast<const Enemy*>(behind) && !dynamic_cast<const Spike*>(behind)) break;
+            if (!behind || !behind->StruckThroughFloor()) break;
         }
     }
     return struck;
@@ -354,13 +344,13 @@ bool Digger::CheckValidHit(game::Coord coord, WorldObject* wo) {
 }
 
 bool Digger::CanMoveTo(game::Coord newCoord, WorldObject* tile) {
-    if (dynamic_cast<Chicken*>(tile)) return true;
+    if (tile && tile->MakesWayForCharacter()) return true;
     return WorldObject::CanMoveTo(newCoord, tile);
 }
 
 bool Digger::OnMoveTo(const engine::Vector3& direction, WorldObject* wo) {
     if (!wo) return false;
-    if (dynamic_cast<Chicken*>(wo)) return true;
+    if (wo->MakesWayForCharacter()) return true;
     if (wo->BreakableBy(this)) {
         StartRoutine(HitRoutine(direction, wo));
         return false;
@@ -368,12 +358,7 @@ bool Digger::OnMoveTo(const engine::Vector3& direction, WorldObject* wo) {
     if (!UnbreakableSoundReady()) return false;
     MakeNoise(*wo);
     const bool left = Direction::Same(direction, engine::Vector3::Left());
-    auto* hitBox = dynamic_cast<FinalDragonHitBox*>(wo);
-    if (FinalDragon* boss = hitBox ? hitBox->Dragon.Get() : nullptr) {
-        boss->OnHammerHit();
-    } else if (!hitBox) {
-        HitUnbreakableAudio->Play();
-    }
+    if (!wo->OnHammerBump()) HitUnbreakableAudio->Play();
     if (Animator) Animator->SetTrigger(left ? "wallHitLeft" : "wallHitRight");
     Play(left ? UnbreakHitLeft : UnbreakHitRight);
     return false;
@@ -395,7 +380,7 @@ void Digger::OnGrounded() {
 }
 
 void Digger::IncrementCoins(WorldObject* source, int coins) {
-    if (dynamic_cast<Enemy*>(source)) {
+    if (source && source->IsEnemy()) {
         // Only a combo still running counts: the combo is counted up after the coins are paid, so the
         // first kill after a lull would otherwise be paid at the rate of an old streak.
         const DiggerHost* host = DiggerHost::Find();

@@ -121,6 +121,7 @@ public:
     // Coins paid to the character go to the saved game and to the run's count; an enemy's coins are
     // multiplied by a running kill combo.
     void IncrementCoins(WorldObject* source, int coins) override;
+    bool KeptWhenLostFromView() const override { return true; }
 
     // At a given place and cell (a character replacing another during play); with the zero position
     // and Coord::None it is Initialize().

@@ -4,8 +4,6 @@
 #include "engine/scene/Object.h"
 #include "game/GameVars.h"
 #include "game/Pool.h"
-#include "objects/ArrowSource.h"
-#include "objects/ThwompCube.h"
 #include "world/Breakable.h"
 #include "world/Coin.h"
 #include "world/TileMap.h"
@@ -50,7 +48,7 @@ void World::ProcessSection(TileMap* section, std::vector<std::vector<game::Coord
         for (int x = left; x <= right; ++x) {
             const WorldObject* occupant = matrix.Get(x, row);
             // A shooter or a crusher sweeps its whole row.
-            if (dynamic_cast<const ArrowSource*>(occupant) || dynamic_cast<const ThwompCube*>(occupant)) {
+            if (occupant && occupant->SweepsRow()) {
                 hazardInRow = true;
                 break;
             }

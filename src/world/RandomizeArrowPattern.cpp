@@ -1,13 +1,13 @@
 #include "world/RandomizeArrowPattern.h"
 
 #include "engine/core/Log.h"
-#include "objects/ArrowSource.h"
+#include "world/BeatBlocks.h"
 #include "world/WorldRandom.h"
 
 namespace game {
 
 void RandomizeArrowPattern::Randomize(TileMap* section) {
-    auto* shooter = GetComponent<ArrowSource>();
+    auto* shooter = GetComponent<ShooterBlock>();
     if (!shooter) return;
     if (Patterns.empty()) {
         engine::Log::Error("RandomizeArrowPattern without patterns", &Owner());

@@ -1,13 +1,13 @@
 #include "world/ThwompRandomizer.h"
 
 #include "engine/core/Log.h"
-#include "objects/ThwompCube.h"
+#include "world/BeatBlocks.h"
 #include "world/WorldRandom.h"
 
 namespace game {
 
 void ThwompRandomizer::Randomize(TileMap* section) {
-    auto* crusher = GetComponent<ThwompCube>();
+    auto* crusher = GetComponent<CrusherBlock>();
     if (!crusher) return;
     if (Beats <= 0) {
         engine::Log::Error("ThwompRandomizer needs at least one beat", &Owner());

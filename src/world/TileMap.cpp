@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "game/Pool.h"
-#include "objects/Dragon.h"
 #include "world/BuiltState.h"
 #include "world/Coin.h"
 #include "world/TileParts.h"
@@ -91,7 +90,7 @@ void TileMap::InitTileCoords() {
     if (Index < 0) engine::Log::Error("Initializing tile coords without index", &Owner());
     const engine::Object& self = Owner();
     ForEachWorldObject(self, true, [&](WorldObject& wo) {
-        if (dynamic_cast<Dragon*>(&wo)) return;
+        if (!wo.TakesCellFromPlace()) return;
         wo.Coord = GetCoordFromLocalPosition(self.InverseTransformPoint(wo.Owner().Position()));
     });
 }

@@ -9,19 +9,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
-#include "objects/Chicken.h"
-#include "objects/CrackedCube.h"
-#include "objects/Enemy.h"
-#include "objects/EnemyFollow.h"
-#include "player/Digger.h"
 #include "world/Breakable.h"
 #include "world/Coin.h"
 #include "world/Direction.h"
 #include "world/TileMap.h"
 #include "world/World.h"
-#include "world/WorldHost.h"
 #include "world/WorldObject.h"
 
 namespace game {
@@ -31,8 +24,6 @@ namespace {
 constexpr const char* PlayerTag = "Player";
 // How far a freshly placed walker may sink before it stops looking.
 constexpr int MaxSinkCells = 20;
-// Margin of the on-screen test beyond the view's edges.
-constexpr float ScreenMargin = 0.4f;
 
 World* TheWorld() {
     return World::HasInstance() ? World::GetInstance() : nullptr;
@@ -55,7 +46,7 @@ void Walker::Initialize() {
         const Coord below = world->NormalizeCoord(wo->Coord + Coord::Down);
         if (!world->IsCoordValid(below)) break;
         WorldObject* tile = world->GetTile(below);
-        if (dynamic_cast<Enemy*>(tile)) {
+        if (tile && tile->IsEnemy()) {
             tile->RemoveCoord();
             engine::DestroyImmediate(&tile->Owner());
         } else if (dynamic_cast<Coin*>(tile)) {
@@ -77,8 +68,7 @@ void Walker::Move(const engine::Vector3& direction) {
         const WorldObject* below = world->GetTile(world->NormalizeCoord(wo->Coord + Coord::Down));
         if (below && below->Slippery) return;
     }
-    if (AnimatorActive() && !dynamic_cast<EnemyFollow*>(wo) && !Owner().CompareTag(PlayerTag))
-        SetTrigger("move");
+    if (AnimatorActive() && wo->TriggersWalkAnimation() && !Owner().CompareTag(PlayerTag)) SetTrigger("move");
     Direction = direction;
 }
 
@@ -118,17 +108,6 @@ engine::Vector3 Walker::GroundedPosition(const WorldObject* ground) const {
     const engine::Bounds g = GetBounds(ground);
     const engine::Bounds own = GetBounds(Wo.Get());
     return g.Center + engine::Vector3(0, g.Extents.y + own.Extents.y - own.Center.y + Position().y, 0);
-}
-
-bool Walker::OnScreen(const WorldObject& wo) {
-    const WorldHost* host = WorldHost::Find();
-    const engine::Camera* camera = host ? host->GameCamera() : nullptr;
-    if (!camera) return true;
-    const float depth = -camera->Owner().Position().z;
-    const float bottom = camera->ViewportToWorldPoint({0.5f, 0, depth}).y;
-    const float top = camera->ViewportToWorldPoint({0.5f, 1, depth}).y;
-    const float y = wo.Owner().Position().y;
-    return y > bottom - ScreenMargin && y < top + ScreenMargin;
 }
 
 bool Walker::AnimatorActive() const {
@@ -215,9 +194,9 @@ void Walker::StepInAir(WorldObject& wo, WorldObject* ground, const engine::Vecto
             // Objects that fall unseen into a loading section are done with. Never the chicken, and
             // never the player's character: breaking it here would take it out of play without its
             // death, leaving a run that can neither go on nor end.
-            const bool spared = dynamic_cast<Chicken*>(&wo) || dynamic_cast<Digger*>(&wo);
             game::Breakable* breakable = wo.Breakable.Get();
-            if (section && section->IsLoadingSection && !spared && !OnScreen(wo) && breakable) {
+            if (section && section->IsLoadingSection && !wo.KeptWhenLostFromView() && !wo.OnScreen() &&
+                breakable) {
                 breakable->Break(engine::Vector3::Zero(), nullptr);
             } else {
                 wo.MoveCoord(n);
@@ -249,7 +228,7 @@ void Walker::StepOnGround(WorldObject& wo, WorldObject* ground, const engine::Ve
     WorldObject* beyond = nextValid ? world.GetTile(world.NormalizeCoord(next + Coord::Down)) : nullptr;
 
     bool allowed = nextValid && wo.CanMoveTo(next, tile);
-    if (dynamic_cast<CrackedCube*>(ground) && dynamic_cast<Enemy*>(&wo)) allowed = false;
+    if (ground && ground->GivesWayUnderfoot() && wo.IsEnemy()) allowed = false;
     if (allowed && StopBeforeFall && (!beyond || !beyond->Hermetic)) {
         allowed = false;
         if (hasDirection && ground) stoppedBeforeFall = true;

@@ -51,9 +51,6 @@ public:
     engine::Vector3 GroundedPosition(const WorldObject* ground) const;
     // An object's collider box; an empty box at the origin without one.
     static engine::Bounds GetBounds(const WorldObject* wo);
-    // The object's height lies within the game camera's view, 0.4 units to spare on both edges. True
-    // when there is no game camera to ask.
-    static bool OnScreen(const WorldObject& wo);
 
     void OnPhysicsTick() override;
 

@@ -129,6 +129,9 @@ public:
     // The cell is empty or breakable and walled in on both sides by unbreakable blocks or coins.
     bool UnbreakableSides(game::Coord q) const;
     static bool IsUnbreakableOrCoin(const WorldObject* wo);
+    // Whether o and each of its parents below root is switched on itself, whatever root's own state (a
+    // section waits switched off until it comes into view).
+    static bool SwitchedOnWithin(const engine::Object& o, const engine::Object& root);
 
     // Grid queries and moves (WorldGrid.cpp).
 

@@ -23,13 +23,6 @@ constexpr double minLoadSeconds = 0.5;
 constexpr double slowFrameSeconds = 0.05;
 constexpr int initialCoinPool = 20;
 
-bool SwitchedOnWithin(const engine::Object& o, const engine::Object& root) {
-    for (const engine::Object* p = &o; p && p != &root; p = p->Parent()) {
-        if (!p->ActiveSelf()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 WorldHost* World::Host() const {

@@ -1,7 +1,9 @@
 #pragma once
 // Base of every object that occupies a grid cell: its cell, its companions (mover, projectile,
-// breaking), its kind, its coins and a few flags, and the thirteen operations through which grid
-// objects deal with each other. Each kind of object overrides the ones it needs.
+// breaking), its kind, its coins and a few flags, the thirteen operations through which grid objects
+// deal with each other, and the questions the movers, the world and the character ask of whatever
+// they meet. Each kind of object overrides the ones it needs, so that a new kind is one class and
+// nobody who meets it changes.
 
 #include <string>
 #include <vector>
@@ -77,10 +79,46 @@ public:
     virtual void RemoveCoord();
     virtual void Disarm();
 
+    // What the movers, the world and the character ask of the objects they meet.
+    //
+    // A creature the character kills: a walker placed over one sinks through it, it never walks onto
+    // ground that gives way underfoot, its death counts for the combo and the missions, and the world
+    // counts those left alive in a level.
+    virtual bool IsEnemy() const { return false; }
+    // Gives way under whoever stands on it (the cracked floor).
+    virtual bool GivesWayUnderfoot() const { return false; }
+    // Its walker sets the animator's "move" trigger at every walk request (not the squash-follow
+    // block, which animates its own chase).
+    virtual bool TriggersWalkAnimation() const { return true; }
+    // Stays in play when it falls unseen into a loading section, where other objects are broken: the
+    // chicken, and the player's character (broken there it would leave a run that can neither go on
+    // nor end).
+    virtual bool KeptWhenLostFromView() const { return false; }
+    // Makes way for the player's character: the character may walk into its cell, and a side move
+    // that finds it right beside takes it out of the grid instead of striking it (the chicken).
+    virtual bool MakesWayForCharacter() const { return false; }
+    // How the character's swing meets it when it is in the cell being struck: not at all; batted
+    // back, the strike going on (a fireball that has just burst against the character); batted back
+    // in place of the strike (the boss's fireball).
+    enum class Parry { None, ThenStrike, Instead };
+    virtual Parry SwingParry() const { return Parry::None; }
+    // A strike reaching further (the fire hammer) stops at it even when it breaks (the push block).
+    virtual bool StopsReachingStrike() const { return false; }
+    // A downward strike that breaks a solid floor goes on into it right behind (enemies, spikes).
+    virtual bool StruckThroughFloor() const { return false; }
+    // The character bumped into it with a blocked step. True when the object answers the bump itself
+    // (the boss's body); false for the plain clang of an unbreakable block.
+    virtual bool OnHammerBump() { return false; }
+    // Its shots sweep its whole row, so coin placement leaves the row empty (the shooter, the crusher).
+    virtual bool SweepsRow() const { return false; }
+    // Takes its cell from where it stands in its section when the section is set up (not the chasing
+    // dragon, which moves over the grid on its own).
+    virtual bool TakesCellFromPlace() const { return true; }
+
     // Has a Breakable, and it is broken.
     bool Broken() const;
-    // The object's height lies within the game camera's view, give or take 0.4 units; true while
-    // there is no game camera.
+    // The object's height lies strictly within the game camera's view, 0.4 units to spare on both
+    // edges; true while there is no game camera to ask.
     bool OnScreen() const;
     // This component and the mover and projectile companions, off and on again.
     void DisableWithComponents();

@@ -1,7 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "game/Pool.h"
-#include "objects/StoreCube.h"
 #include "world/Coin.h"
 #include "world/CubeRandomizer.h"
 #include "world/SectionRandomize.h"
@@ -19,13 +18,6 @@ namespace {
 bool IsPristine(const engine::Object* copy) {
     const TileMap* section = copy ? copy->GetComponent<TileMap>() : nullptr;
     return section && section->Index < 0 && !section->Initialized;
-}
-
-bool SwitchedOnWithin(const engine::Object& o, const engine::Object& root) {
-    for (const engine::Object* p = &o; p && p != &root; p = p->Parent()) {
-        if (!p->ActiveSelf()) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -72,11 +64,7 @@ void World::InitializeSection(TileMap* tilemap, TileMap* previous, float emptyWe
     if (auto* fill = root.GetComponent<SectionRandomize>()) fill->Randomize(emptyWeight);
     if (WorldRandom::Range(0, 2) == 1 && tilemap->Flippable) FlipSection(tilemap);
 
-    std::vector<StoreCube*> stores;
-    for (StoreCube* store : root.GetComponentsInChildren<StoreCube>(true)) {
-        if (SwitchedOnWithin(store->Owner(), root)) stores.push_back(store);
-    }
-    StoreCube::ChooseItems(stores);
+    if (WorldHost* host = Host(); host && host->SectionPlaced) host->SectionPlaced(root);
 
     tilemap->CreateMatrix();
     if (TileMap* above = tilemap->PreviousMap.Get()) {

@@ -9,7 +9,6 @@
 #include "engine/scene/Object.h"
 #include "game/Pool.h"
 #include "game/SaveGame.h"
-#include "objects/Enemy.h"
 #include "world/BuiltState.h"
 #include "world/Coin.h"
 #include "world/TileMap.h"
@@ -29,13 +28,6 @@ constexpr float streamingMargin = 2;
 
 bool StartsWithTransition(std::string_view name) {
     return name.starts_with("Transition");
-}
-
-bool SwitchedOnWithin(const engine::Object& o, const engine::Object& root) {
-    for (const engine::Object* p = &o; p && p != &root; p = p->Parent()) {
-        if (!p->ActiveSelf()) return false;
-    }
-    return true;
 }
 
 // The section's bottom edge lies more than its own height above the top of the view.
@@ -137,14 +129,22 @@ void World::OnPhysicsTick() {
     maxActiveSection = highest;
 }
 
+bool World::SwitchedOnWithin(const engine::Object& o, const engine::Object& root) {
+    for (const engine::Object* p = &o; p && p != &root; p = p->Parent()) {
+        if (!p->ActiveSelf()) return false;
+    }
+    return true;
+}
+
 void World::CountEnemiesLeft(TileMap& section) {
     if (section.EnemiesCounted) return;
     section.EnemiesCounted = true;
     WorldHost* host = Host();
     if (!host) return;
     const engine::Object& root = section.Owner();
-    for (const Enemy* enemy : root.GetComponentsInChildren<Enemy>(true)) {
-        if (SwitchedOnWithin(enemy->Owner(), root) && !enemy->Broken()) host->EnemiesLeftAliveInLevel += 1;
+    for (const WorldObject* wo : root.GetComponentsInChildren<WorldObject>(true)) {
+        if (wo->IsEnemy() && SwitchedOnWithin(wo->Owner(), root) && !wo->Broken())
+            host->EnemiesLeftAliveInLevel += 1;
     }
 }
 

@@ -5,6 +5,10 @@
 #include "DiggerFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/InputSystem.h"
+#include "objects/Chicken.h"
+#include "objects/DragonFireball.h"
+#include "objects/FinalDragonHitBox.h"
+#include "objects/PushCube.h"
 #include "player/GameInput.h"
 #include "world/Coin.h"
 
@@ -261,6 +265,49 @@ TEST_F(DiggerTest, TheFireHammerStrikesThroughAFloorOnlyOntoAnEnemyOrASpike) {
     EXPECT_TRUE(far->Broken());
     EXPECT_EQ(d->Coord, Coord(s->Index, 1, 0));
     EXPECT_TRUE(d->HitDistanceParticles->IsAlive()) << "the blast played on the first cell";
+}
+
+// The character asks what it strikes, whatever its kind: a push block stops a reaching strike, the
+// boss's fireball is batted back in place of the strike.
+TEST_F(DiggerTest, WhatTheFireHammerMeetsFirstDecidesWhetherItReachesFurther) {
+    legend['P'] = playertest::Kind<game::PushCube>("Push", true, true);
+    legend['F'] = playertest::Kind<game::DragonFireball>("BossFireball", true, false);
+    struct Case {
+        char first;
+        bool farBroken;
+    };
+    for (const Case& c : {Case{'o', true}, Case{'P', false}, Case{'F', false}}) {
+        game::TileMap* s = Build({std::string("#.") + c.first + "o#", "#ooo#"});
+        Digger* d = Ready(s, 1, 0);
+        d->HitDistance = 1;
+        game::WorldObject* first = Cell(s, 2, 0);
+        game::WorldObject* far = Cell(s, 3, 0);
+        d->MoveRight();
+        Seconds(0.5f);
+        EXPECT_TRUE(first->Broken()) << c.first;
+        EXPECT_EQ(far->Broken(), c.farBroken) << c.first;
+    }
+}
+
+TEST_F(DiggerTest, TheChickenMakesWayAndTheBossBodyTakesABumpWithoutTheClang) {
+    legend['C'] = playertest::Kind<game::Chicken>("Chicken", true, false);
+    legend['B'] = playertest::Kind<game::FinalDragonHitBox>("BossBody", false, true);
+    game::TileMap* s = Build({"#.C.#", "#ooo#"});
+    Digger* d = Ready(s, 1, 0);
+    game::WorldObject* chicken = Cell(s, 2, 0);
+    d->MoveRight();
+    Seconds(0.5f);
+    EXPECT_FALSE(chicken->Broken()) << "not struck";
+    EXPECT_EQ(d->Coord, Coord(s->Index, 2, 0)) << "the character walked into its cell";
+
+    game::TileMap* boss = Build({"#.B#", "#oo#"});
+    d = Ready(boss, 1, 0);
+    const size_t before = noise.size();
+    d->MoveRight();
+    Frames(2);
+    EXPECT_EQ(noise.size(), before + 1) << "a bump all the same";
+    EXPECT_FALSE(d->HitUnbreakableAudio->IsPlaying());
+    EXPECT_EQ(d->Coord, Coord(boss->Index, 1, 0));
 }
 
 TEST_F(DiggerTest, HeavyBootsStrikeBothNonSolidNeighboursOnLanding) {
