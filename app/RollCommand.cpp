@@ -18,6 +18,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
+#include "game/SaveGame.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
 #include "world/World.h"
@@ -61,7 +62,8 @@ int RunRoll(const std::vector<std::string>& args) {
                      engine::Strings::Printable(dataDir.string(), 200).c_str());
         return 1;
     }
-    world->TutorialCompleteSource = [tutorialDone] { return tutorialDone; };
+    // Kept in memory only: the roll never saves.
+    game::SaveGame::Instance().SetTutorialComplete(tutorialDone);
     engine::Random::InitState(*seed);
     world->SetShuffleSeed(*seed);
     world->GenerateRun();

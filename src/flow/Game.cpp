@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,11 +29,13 @@
 #include "ui/Gui.h"
 #include "ui/GuiView.h"
 #include "ui/GuiViews.h"
+#include "ui/InGameStoreItemView.h"
 #include "ui/LoseMissionsView.h"
 #include "ui/LoseView.h"
 #include "ui/PauseButtonView.h"
 #include "ui/PauseView.h"
 #include "ui/PromocodeView.h"
+#include "ui/SaveMeView.h"
 #include "ui/SettingsView.h"
 #include "ui/WheelView.h"
 #include "world/World.h"
@@ -103,10 +107,56 @@ void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
             if (!Hooks.MissionProgress) return std::nullopt;
             return Hooks.MissionProgress(mission);
         };
+        digger->Items = [this] {
+            std::vector<ItemDef*> items;
+            for (const auto& item : Items) {
+                if (ItemDef* def = item.Get()) items.push_back(def);
+            }
+            return items;
+        };
         digger->ActivateItem = [this](Digger& d, const std::string& name) {
             if (ItemDef* item = GetItem(name)) item->Activate(&d);
         };
-        digger->TutorialComplete = [] { return SaveGame::Instance().TutorialComplete(); };
+        digger->CharacterDown = [this] {
+            StartRoutine(FadeTime(0.1f, 0.8f, 0.01f));
+            if (const game::GameCamera* rig = GameCamera.Get()) {
+                if (engine::ParticleSystem* flash = rig->ScreenFlash.Get()) flash->Play();
+            }
+            HideInGameButtons();
+        };
+        digger->OfferContinue = [this](std::function<void()> onSaved,
+                                       std::function<void()> onNotSaved) -> engine::RoutineHandle {
+            SaveMeView* offer = Gui::Views ? Gui::Views->SaveMeView.Get() : nullptr;
+            if (!offer || CountDied > GameVars::SaveMeOfferMaxCountDied) {
+                if (onNotSaved) onNotSaved();
+                return {};
+            }
+            CountDied += 1;
+            // The offer runs on its own view, so it finishes its screen even if the character goes.
+            return offer->StartRoutine(offer->ShowRoutine(std::move(onSaved), std::move(onNotSaved)));
+        };
+        digger->CharacterRevived = [this] {
+            // On the game object: the fade outlives the character should it be replaced meanwhile.
+            StartRoutine(FadeTime(1, 1, 0.1f));
+            ShowInGameButtons();
+        };
+        digger->RunLost = [this] {
+            FixCurrentCharacter();
+            ResetFadeTime();
+            if (AudioMixer) AudioMixer->SetFloat("worldVolume", -80);
+        };
+        digger->ShowEndOfRun = [] {
+            LoseView* lose = Gui::Views ? Gui::Views->LoseView.Get() : nullptr;
+            if (!lose) return false;
+            if (InGameStoreItemView* store = Gui::Views->InGameStoreItemView.Get()) store->HideAnimated();
+            lose->ShowAnimated();
+            return true;
+        };
+        digger->Restart = [this] { Restart(); };
+        digger->ActivateChicken = [this] { ActivateChicken(); };
+        digger->ShowFortuneWheel = [] {
+            if (WheelView* wheel = Gui::Views ? Gui::Views->WheelView.Get() : nullptr) wheel->ShowAnimated();
+        };
     }
     HandCameraOver();
 }

@@ -1,13 +1,13 @@
 #include "objects/BombDef.h"
 
-#include "flow/Game.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 
 namespace game {
 
 void BombDef::Activate(Digger* digger) {
-    // The bombs go to the game's character, whoever asked.
-    Digger* player = Game::HasInstance() ? Game::Instance().Player() : nullptr;
+    // The bombs go to the character in play, whoever asked.
+    Digger* player = DiggerHost::Player();
     if (!player) player = digger;
     if (player) player->Bombs += Count;
 }

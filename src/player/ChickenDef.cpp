@@ -1,17 +1,19 @@
 #include "player/ChickenDef.h"
 
-#include "flow/Game.h"
-#include "objects/Chicken.h"
+#include "player/DiggerHost.h"
+#include "world/WorldHost.h"
+#include "world/WorldObject.h"
 
 namespace game {
 
 bool ChickenDef::IsActive(const Digger* digger) const {
-    const Game* game = Game::HasInstance() ? Game::GetInstance() : nullptr;
-    return game && game->Chicken && !game->Chicken->Broken();
+    const WorldHost* host = WorldHost::Find();
+    const WorldObject* chicken = host ? host->Chicken() : nullptr;
+    return chicken && !chicken->Broken();
 }
 
 void ChickenDef::Activate(Digger* digger) {
-    if (Game::HasInstance()) Game::Instance().ActivateChicken();
+    if (DiggerHost* host = DiggerHost::Find(); host && host->ActivateChicken) host->ActivateChicken();
 }
 
 }  // namespace game

@@ -77,10 +77,7 @@ game::Walker* Digger::OwnWalker() const {
 }
 
 bool Digger::AcceptsInput() const {
-    const DiggerHost* host = DiggerHost::Find();
-    const bool tutorialComplete =
-        host && host->TutorialComplete ? host->TutorialComplete() : SaveGame::Instance().TutorialComplete();
-    if (!tutorialComplete) return true;
+    if (!SaveGame::Instance().TutorialComplete()) return true;
     // Without the world's host there is no run to wait for.
     const WorldHost* worldHost = WorldHost::Find();
     return !worldHost || worldHost->RunStarted();

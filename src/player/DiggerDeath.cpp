@@ -4,26 +4,19 @@
 #include <memory>
 
 #include "engine/anim/ParticleSystem.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
-#include "game/GameCamera.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "player/ItemDef.h"
-#include "ui/Gui.h"
-#include "ui/GuiViews.h"
-#include "ui/InGameStoreItemView.h"
-#include "ui/LoseView.h"
-#include "ui/SaveMeView.h"
 #include "world/Breakable.h"
 #include "world/Direction.h"
 #include "world/TileMap.h"
 #include "world/World.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -31,10 +24,6 @@ namespace {
 
 World* TheWorld() {
     return World::HasInstance() ? World::GetInstance() : nullptr;
-}
-
-Game* TheGame() {
-    return Game::HasInstance() ? Game::GetInstance() : nullptr;
 }
 
 void Play(const engine::Ref<engine::AudioSource>& source) {
@@ -45,10 +34,8 @@ void Play(const engine::Ref<engine::ParticleSystem>& system) {
     if (engine::ParticleSystem* p = system.Get()) p->Play();
 }
 
-bool TutorialComplete() {
-    const DiggerHost* host = DiggerHost::Find();
-    return host && host->TutorialComplete ? host->TutorialComplete()
-                                          : SaveGame::Instance().TutorialComplete();
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
 }
 
 // The live section and the row in it that hold row `row` counted from the top of section `section`
@@ -107,52 +94,37 @@ engine::Routine Digger::DieRoutine(engine::Vector3 direction) {
         co_return;
     }
 
-    if (Game* game = TheGame()) {
-        game->StartRoutine(game->FadeTime(0.1f, 0.8f, 0.01f));
-        if (const GameCamera* rig = game->GameCamera.Get()) Play(rig->ScreenFlash);
-        game->HideInGameButtons();
-    }
+    if (DiggerHost* host = DiggerHost::Find()) Call(host->CharacterDown);
     // Real time: the slow motion just started does not lengthen the pause.
     co_await engine::WaitForRealSeconds(DeathPause);
 
     // Shared with the offer's callbacks, which may come after this routine (or its object) is gone.
     auto answer = std::make_shared<ActionType>(ActionType::Wait);
-    Game* game = TheGame();
-    SaveMeView* offer = Gui::Views ? Gui::Views->SaveMeView.Get() : nullptr;
-    if (!game || !offer || game->CountDied > GameVars::SaveMeOfferMaxCountDied) {
-        *answer = ActionType::Failure;
-    } else {
-        game->CountDied += 1;
+    if (DiggerHost* host = DiggerHost::Find(); host && host->OfferContinue) {
         auto onSaved = [answer] {
             if (*answer == ActionType::Wait) *answer = ActionType::Success;
         };
         auto onNotSaved = [answer] {
             if (*answer == ActionType::Wait) *answer = ActionType::Failure;
         };
-        // The offer runs on its own view, so it finishes its screen even if this object goes.
-        engine::RoutineHandle shown = offer->StartRoutine(offer->ShowRoutine(onSaved, onNotSaved));
+        engine::RoutineHandle shown = host->OfferContinue(onSaved, onNotSaved);
         co_await shown;
+    } else {
+        *answer = ActionType::Failure;
     }
     while (*answer == ActionType::Wait)
         co_await engine::NextFrame{};
 
-    game = TheGame();
     if (*answer == ActionType::Success) {
-        Digger* player = game && game->Player() ? game->Player() : this;
-        player->SaveMe();
-        if (game) game->ShowInGameButtons();
-    } else if (game) {
-        game->FixCurrentCharacter();
-        game->ResetFadeTime();
-        if (engine::AudioMixer* mixer = game->AudioMixer) mixer->SetFloat("worldVolume", -80);
-        LoseView* lose = Gui::Views ? Gui::Views->LoseView.Get() : nullptr;
-        if (Coins > 0 && TutorialComplete() && lose) {
-            if (InGameStoreItemView* store = Gui::Views->InGameStoreItemView.Get()) store->HideAnimated();
-            lose->ShowAnimated();
-        } else {
-            // Also when the end-of-run screen is missing: a run must never stay dead.
-            game->Restart();
-        }
+        // The character in play, should this one have been replaced meanwhile.
+        Digger* player = DiggerHost::Player();
+        (player ? player : this)->SaveMe();
+    } else if (DiggerHost* host = DiggerHost::Find()) {
+        Call(host->RunLost);
+        const bool ended = Coins > 0 && SaveGame::Instance().TutorialComplete() && host->ShowEndOfRun &&
+                           host->ShowEndOfRun();
+        // Also when the end-of-run screen is missing: a run must never stay dead.
+        if (!ended) Call(host->Restart);
     }
     WaitingSave = false;
 }
@@ -172,8 +144,7 @@ void Digger::SaveMe() {
     DisarmAround(SavedCoord);
     PutFloorUnder(SavedCoord);
     MoveCoord(SavedCoord);
-    // On the game object: the fade outlives the character should it be replaced meanwhile.
-    if (Game* game = TheGame()) game->StartRoutine(game->FadeTime(1, 1, 0.1f));
+    if (DiggerHost* host = DiggerHost::Find()) Call(host->CharacterRevived);
 }
 
 void Digger::DisarmAround(game::Coord center) {
@@ -219,12 +190,12 @@ bool Digger::FloorCube(game::Coord coord) const {
 void Digger::SaveProgress() {
     SaveGame& save = SaveGame::Instance();
     save.SetDiggerBombs(Bombs);
-    if (const Game* game = TheGame()) {
-        for (const auto& item : game->Items) {
-            if (const ItemDef* def = item.Get()) save.SetItemActive(def->Owner().Name(), def->IsActive(this));
+    const DiggerHost* host = DiggerHost::Find();
+    if (host && host->Items) {
+        for (const ItemDef* def : host->Items()) {
+            if (def) save.SetItemActive(def->Owner().Name(), def->IsActive(this));
         }
     }
-    const DiggerHost* host = DiggerHost::Find();
     if (!host || !host->MissionProgress) return;
     const std::optional<int> progress[3] = {host->MissionProgress(0), host->MissionProgress(1),
                                             host->MissionProgress(2)};

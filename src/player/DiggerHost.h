@@ -1,18 +1,21 @@
 #pragma once
-// What the character needs from the game around it besides the world's host: the noise of its
-// hits, the kill combo that multiplies enemy coins, the mission reports, the mission progress it
-// saves and its built-in items. The game object fills it in; until then a test puts one in the scene.
-// Without one (or with a hook unset) the character makes no noise, sees no combo and reports nothing.
-// Its death runs against the game object and the save-me offer directly (both are there whenever a
-// run is); without them a death simply ends the character's part of the run. Whether a run is under
-// way and which chicken follows it are read from the world's host (WorldHost::RunStarted,
-// WorldHost::Chicken), so that the two never disagree.
+// What the character and its items need from the game around them besides the world's host: the
+// noise of its hits, the kill combo that multiplies enemy coins, the mission reports, the mission
+// progress it saves, its items, its death's calls on the game and the screens (the slow motion, the
+// continue offer, the end of the run) and the items that reach beyond the character (the chicken,
+// the fortune wheel). The game object fills it in; until then a test puts one in the scene. Without
+// one (or with a hook unset) the character makes no noise, sees no combo, reports nothing, and a death
+// simply ends the character's part of the run. Whether a run is under way, which character is in play
+// and which chicken follows it are read from the world's host (WorldHost::RunStarted,
+// WorldHost::Player, WorldHost::Chicken), so that the two never disagree.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "game/GameVars.h"
 #include "game/MissionType.h"
 #include "game/SceneSingleton.h"
@@ -20,6 +23,7 @@
 namespace game {
 
 class Digger;
+class ItemDef;
 
 class DiggerHost : public SceneSingleton<DiggerHost> {
 public:
@@ -33,19 +37,42 @@ public:
     std::function<float()> LastKilledTime;
     // One countable gameplay event for the missions.
     std::function<void(MissionType type)> UpdateProgress;
-    // When set, takes over the death once the character is down, in place of the slow motion, the
-    // continue offer and the end of the run (a scene without the game object uses it). It clears
-    // Digger::WaitingSave once it is done.
-    std::function<void(Digger& digger, const engine::Vector3& direction)> ContinueDeath;
     // The progress of mission 0, 1 or 2 of the current mission set; none when there is no set.
     std::function<std::optional<int>(int mission)> MissionProgress;
+    // Every power-up item definition (the character saves which of them are active). Unset: none.
+    std::function<std::vector<ItemDef*>()> Items;
     // Activates a built-in item of the character by name (unknown names are skipped).
     std::function<void(Digger& digger, const std::string& item)> ActivateItem;
-    // Whether the player finished the tutorial. Unset: the saved game's flag.
-    std::function<bool()> TutorialComplete;
+
+    // The death, in its order. When set, ContinueDeath takes over once the character is down, in
+    // place of all the rest (a scene without the game object uses it); it clears Digger::WaitingSave
+    // once it is done.
+    std::function<void(Digger& digger, const engine::Vector3& direction)> ContinueDeath;
+    // The character is down: the game slows down, the camera flashes, the in-game buttons go.
+    std::function<void()> CharacterDown;
+    // The continue offer. It calls onSaved or onNotSaved once, now or later, and returns the offer's
+    // routine for the death to wait on; when it makes no offer it calls onNotSaved and returns none.
+    // Unset: the run is lost.
+    std::function<engine::RoutineHandle(std::function<void()> onSaved, std::function<void()> onNotSaved)>
+        OfferContinue;
+    // The character is back on its feet: normal speed again, the in-game buttons back.
+    std::function<void()> CharacterRevived;
+    // The run is lost: the current character made one the player owns, the world's sound off.
+    std::function<void()> RunLost;
+    // Shows the end-of-run screen (in place of the in-run store); false when there is none.
+    std::function<bool()> ShowEndOfRun;
+    // Restarts the game: a fresh load and a fresh run.
+    std::function<void()> Restart;
+
+    // Items whose work lies beyond the character: the chicken companion brought in (unless one
+    // follows already), the fortune wheel shown.
+    std::function<void()> ActivateChicken;
+    std::function<void()> ShowFortuneWheel;
 
     // The scene's host, or none; never throws.
     static DiggerHost* Find() { return HasInstance() ? GetInstance() : nullptr; }
+    // The character in play (WorldHost::Player), when it is one; none otherwise.
+    static Digger* Player();
 };
 
 }  // namespace game

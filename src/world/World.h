@@ -70,8 +70,6 @@ public:
     // The live sections, top to bottom.
     std::vector<engine::Ref<TileMap>> Sections;
     bool Ready = false;
-    // Whether the player has finished the tutorial; unset reads the saved game.
-    std::function<bool()> TutorialCompleteSource;
 
     // Lifecycle: start takes the catalogues, fills the coin pool and restarts; each frame counts the
     // depth, each physics step streams, switches sections on and culls (WorldLoading.cpp,

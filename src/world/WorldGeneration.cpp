@@ -35,7 +35,7 @@ void World::TakeCatalogues() {
 }
 
 bool World::TutorialComplete() const {
-    return TutorialCompleteSource ? TutorialCompleteSource() : SaveGame::Instance().TutorialComplete();
+    return SaveGame::Instance().TutorialComplete();
 }
 
 engine::RandomGenerator World::NewShuffleGenerator() {

@@ -15,6 +15,7 @@
 #include "player/ArmorDef.h"
 #include "player/Characters.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "player/HardBootsDef.h"
 #include "support/EngineFixture.h"
 #include "world/Breakable.h"
@@ -33,7 +34,7 @@ protected:
         engine::Object* o = Make("Game");
         game = o->AddComponent<game::Game>();
         host = o->AddComponent<game::WorldHost>();
-        game->ConnectHosts(host, nullptr);
+        game->ConnectHosts(host, o->AddComponent<game::DiggerHost>());
         game->Hooks.UpdateProgress = [this](MissionType t) { credits.push_back(t); };
         enemy = Make("Enemy")->AddComponent<game::Enemy>();
     }

@@ -12,6 +12,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
+#include "game/SaveGame.h"
 #include "world/LineJson.h"
 #include "world/ObjectKinds.h"
 #include "world/SectionTemplateLoader.h"
@@ -38,7 +39,7 @@ struct Setting {
         worldObject = engine::Object::Create("World");
         world = worldObject->AddComponent<game::World>();
         world->SetEnabled(false);  // no loading or streaming: the input's section is placed by hand
-        world->TutorialCompleteSource = [] { return false; };
+        game::SaveGame::Instance().SetTutorialComplete(false);
         data.ApplyTo(*world);
     }
 };

@@ -93,7 +93,7 @@ protected:
         host = game->AddComponent<game::DiggerHost>();
         host->MakeNoise = [this](const engine::Vector3& p) { noise.push_back(p); };
         host->UpdateProgress = [this](game::MissionType t) { missions.push_back(t); };
-        host->TutorialComplete = [] { return true; };
+        game::SaveGame::Instance().SetTutorialComplete(true);
     }
     ~DiggerWorldTest() override {
         engine.Scenes().DestroyAll();

@@ -102,7 +102,7 @@ protected:
         worldHost = game->AddComponent<game::WorldHost>();
         worldHost->GameCamera = testsupport::Answer(camera);
         host = game->AddComponent<game::DiggerHost>();
-        host->TutorialComplete = [] { return true; };
+        game::SaveGame::Instance().SetTutorialComplete(true);
         host->MakeNoise = [this](const engine::Vector3&) { ++noises; };
         gameInput = game->AddComponent<game::GameInput>();
         player = game->AddComponent<DiggingPlayer>();
@@ -111,7 +111,6 @@ protected:
         engine::Object* worldObject = Make("World");
         auto* container = worldObject->AddComponent<game::SectionContainer>();
         world = worldObject->AddComponent<game::World>();
-        world->TutorialCompleteSource = [] { return true; };
         world->SetShuffleSeed(7);
         EXPECT_TRUE(game::SectionLibrary::LoadGameData(engine::Resources::DataDir(), container, *world));
     }

@@ -5,6 +5,7 @@
 #include "DiggerFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/InputSystem.h"
+#include "game/SaveGame.h"
 #include "objects/Chicken.h"
 #include "objects/DragonFireball.h"
 #include "objects/FinalDragonHitBox.h"
@@ -472,7 +473,7 @@ TEST_F(DiggerTest, InputWaitsForTheRunOnceTheTutorialIsComplete) {
     for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
         game::TileMap* s = Build({"#..#", "#oo#"});
         Digger* d = Ready(s, 1, 0);
-        host->TutorialComplete = [&] { return c.tutorialComplete; };
+        game::SaveGame::Instance().SetTutorialComplete(c.tutorialComplete);
         worldHost->RunStarted = [run = c.runStarted] { return run; };
         input->MoveRight();
         Seconds(1);

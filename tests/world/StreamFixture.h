@@ -55,7 +55,7 @@ protected:
         worldObject = Make("World");
         container = worldObject->AddComponent<game::SectionContainer>();
         world = worldObject->AddComponent<game::World>();
-        world->TutorialCompleteSource = [] { return true; };
+        game::SaveGame::Instance().SetTutorialComplete(true);
         world->SetShuffleSeed(7);
     }
     ~StreamTest() override {

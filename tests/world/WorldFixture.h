@@ -8,6 +8,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
+#include "game/SaveGame.h"
 #include "support/EngineFixture.h"
 #include "world/Breakable.h"
 #include "world/TileMap.h"
@@ -65,7 +66,7 @@ inline WorldTest::WorldTest() {
     world = worldObject->AddComponent<game::World>();
     // A grid-only world: no loading, streaming or culling runs while the test frames go by.
     world->SetEnabled(false);
-    world->TutorialCompleteSource = [] { return false; };
+    game::SaveGame::Instance().SetTutorialComplete(false);
     world->Templates = {cube, unbreakable, wall, coin, BlockPrefab("CrackedCube"), BlockPrefab("PushCube")};
     world->BorderTemplates = {wall};
 }

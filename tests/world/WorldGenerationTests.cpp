@@ -7,6 +7,7 @@
 #include "content/BlockKinds.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
+#include "game/SaveGame.h"
 #include "world/EnemyTag.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
@@ -121,7 +122,7 @@ TEST_F(WorldGenerationTest, OnlySectionsOfDrawnEnemyKindsAreEligible) {
     auto crab = Entry("CrabCave", 5, 1, {"Crab"});
     world->SetCatalogues({spider, crab}, {connection});
     world->LevelDefs = {{"Connection5", 20, 5, 1}};
-    world->TutorialCompleteSource = [] { return true; };
+    game::SaveGame::Instance().SetTutorialComplete(true);
     // Only the spider may appear at level 0.
     for (game::EnemyTag tag : game::AllEnemyTags) {
         if (tag != game::EnemyTag::Spider) world->EnemyDefs.push_back({tag, 1, 10});
@@ -145,7 +146,7 @@ TEST_F(WorldGenerationTest, LevelsOpenWithTheirConnectionAndWidthFiveCarriesTheT
         {7, false, 1 + 4, "Plain7"},
     };
     for (const auto& c : cases) {
-        world->TutorialCompleteSource = [&c] { return c.tutorialDone; };
+        game::SaveGame::Instance().SetTutorialComplete(c.tutorialDone);
         LevelDef d{c.width == 5 ? "Connection5" : "Connection7", 4, c.width, 0};
         auto names = Names(world->GenerateLevel(d));
         ASSERT_EQ(names.size(), c.entries) << c.width;
@@ -205,7 +206,7 @@ TEST_F(WorldGenerationTest, AThousandSeedsOfTheGameDataNeverFindAnEmptyList) {
     ASSERT_TRUE(game::SectionLibrary::LoadGameData(engine::Resources::DataDir(), container, *world));
     ASSERT_EQ(log.Count(LogLevel::Error), 0);
     for (int seed = 1; seed <= 1000; ++seed) {
-        world->TutorialCompleteSource = [seed] { return seed % 2 == 0; };
+        game::SaveGame::Instance().SetTutorialComplete(seed % 2 == 0);
         world->SetShuffleSeed(seed);
         engine::Random::InitState(seed);
         world->GenerateRun();

@@ -1,11 +1,9 @@
-#include "player/FortuneDef.h"
+#include "objects/FortuneDef.h"
 
 #include "engine/scene/Object.h"
 #include "objects/StoreCube.h"
 #include "player/Digger.h"
-#include "ui/Gui.h"
-#include "ui/GuiViews.h"
-#include "ui/WheelView.h"
+#include "player/DiggerHost.h"
 #include "world/TileMap.h"
 #include "world/World.h"
 
@@ -25,9 +23,7 @@ void FortuneDef::Activate(Digger* digger) {
             }
         }
     }
-    if (Gui::Views) {
-        if (WheelView* wheel = Gui::Views->WheelView.Get()) wheel->ShowAnimated();
-    }
+    if (DiggerHost* host = DiggerHost::Find(); host && host->ShowFortuneWheel) host->ShowFortuneWheel();
 }
 
 }  // namespace game
