@@ -23,6 +23,7 @@
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "player/ItemDef.h"
+#include "services/ServicesHost.h"
 #include "ui/CharacterGetView.h"
 #include "ui/CharacterSelectView.h"
 #include "ui/DailyTasksView.h"
@@ -35,8 +36,10 @@
 #include "ui/PauseButtonView.h"
 #include "ui/PauseView.h"
 #include "ui/PromocodeView.h"
+#include "ui/RateUsView.h"
 #include "ui/SaveMeView.h"
 #include "ui/SettingsView.h"
+#include "ui/StartView.h"
 #include "ui/WheelView.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
@@ -154,6 +157,20 @@ void Game::ConnectHosts(WorldHost* world, DiggerHost* digger) {
         };
         digger->Restart = [this] { Restart(); };
         digger->ActivateChicken = [this] { ActivateChicken(); };
+        digger->IsOverGui = [](engine::Vector2 p) {
+            return Gui::HasInstance() && Gui::Instance().FindViewInPosition({p.x, p.y, 0}) != nullptr;
+        };
+        digger->RateUsVisible = [] {
+            const GuiView* rateUs = Gui::Views ? Gui::Views->RateUs.Get() : nullptr;
+            return rateUs && rateUs->Visible();
+        };
+        digger->StartPlayButtonVisible = [] {
+            const StartView* start = Gui::Views ? Gui::Views->StartView.Get() : nullptr;
+            return start && start->PlayButton && start->PlayButton->Visible();
+        };
+        digger->ReloadStartView = [] {
+            if (StartView* start = Gui::Views ? Gui::Views->StartView.Get() : nullptr) start->Reload();
+        };
         digger->ShowFortuneWheel = [] {
             if (WheelView* wheel = Gui::Views ? Gui::Views->WheelView.Get() : nullptr) wheel->ShowAnimated();
         };
@@ -203,8 +220,7 @@ bool Game::Restarting() const {
 }
 
 bool Game::NoInternetOrBanned() const {
-    const bool noInternet = Hooks.NoInternet && Hooks.NoInternet();
-    return noInternet || SaveGame::Instance().AdBlocked();
+    return ServicesHost::Instance().InternetMissing() || SaveGame::Instance().AdBlocked();
 }
 
 // Lifecycle.
@@ -238,8 +254,9 @@ void Game::OnStarted() {
         engine::Log::Error("The localization service has no terms loaded", &Owner());
     localization.RemoveSceneLoadedHandler();
 
-    if (Hooks.InitializePurchasing) Hooks.InitializePurchasing();
-    if (Hooks.InitializeGameServices) Hooks.InitializeGameServices();
+    const ServicesHost& services = ServicesHost::Instance();
+    if (services.Purchases.Initialize) services.Purchases.Initialize();
+    if (services.Games.Initialize) services.Games.Initialize();
 
     // Its first steps run inside this call, before the views are listed below.
     loadRoutine = StartRoutine(LoadGame());
@@ -258,7 +275,7 @@ void Game::OnStarted() {
         });
     }
 
-    if (Hooks.InitializeAds) Hooks.InitializeAds();
+    if (services.Ads.Initialize) services.Ads.Initialize();
 }
 
 void Game::OnTick() {
@@ -308,12 +325,11 @@ void Game::EnableRandomEnvironment() {
 // Fronts.
 
 bool Game::CanShowAd() const {
-    // No advertising runs in this game yet: a rewarded video is never ready.
-    return false;
+    return ServicesHost::Instance().RewardedVideoReady();
 }
 
 void Game::ShowAdRoutine(std::function<void()> onSuccess, std::function<void()> onFail) {
-    if (onFail) onFail();
+    ServicesHost::Instance().ShowRewardedVideo(std::move(onSuccess), std::move(onFail));
 }
 
 void Game::ShowAd(std::function<void()> onSuccess, std::function<void()> onFail) {

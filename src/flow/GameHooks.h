@@ -1,8 +1,8 @@
 #pragma once
-// The services and managers that the game object calls but that belong to other parts of the game
-// (missions, daily tasks, gifts, purchases, game services, advertising, the internet check, the
-// rate-us prompt). Each part plugs its operation in when it exists; an unset hook does nothing and
-// an unset question answers as written beside it.
+// The managers of progression that the game object calls but that are still to come: missions, daily
+// tasks, gifts and the rate-us prompt. These calls go down, not up: once a manager exists, its hooks
+// go and the game object calls it directly. (The outside services have their own host,
+// ServicesHost.) An unset hook does nothing and an unset question answers as written beside it.
 
 #include <functional>
 #include <optional>
@@ -11,22 +11,12 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/MissionType.h"
-#include "platform/Reachability.h"
 
 namespace game {
 
 class WorldObject;
 
 struct GameHooks {
-    // Start step.
-    std::function<void()> InitializePurchasing;
-    std::function<void()> InitializeGameServices;
-    std::function<void()> InitializeAds;
-
-    // By default the device's own report (the desktop's --offline makes it report none); unset:
-    // the internet is reachable.
-    std::function<bool()> NoInternet = [] { return !platform::Reachability::InternetReachable(); };
-
     // Missions: one countable event; the level check of a restart; the progress of the current set
     // (zeroed by a new run, and read back by the character when it saves its progress at a level's
     // end: none when there is no current set).

@@ -64,6 +64,14 @@ public:
     // Restarts the game: a fresh load and a fresh run.
     std::function<void()> Restart;
 
+    // What the game input asks of the screens in front of it: whether a point (drawable pixels) is
+    // over a screen, whether the rate-us view or the start view's play button is up, and the start
+    // view's reload. Unset: no screen anywhere, neither view up, nothing to reload.
+    std::function<bool(engine::Vector2 point)> IsOverGui;
+    std::function<bool()> RateUsVisible;
+    std::function<bool()> StartPlayButtonVisible;
+    std::function<void()> ReloadStartView;
+
     // Items whose work lies beyond the character: the chicken companion brought in (unless one
     // follows already), the fortune wheel shown.
     std::function<void()> ActivateChicken;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "player/DiggerHost.h"
 
 namespace game {
 
@@ -13,8 +14,21 @@ std::string Describe(const engine::ControllerStatus& s) {
 }
 }  // namespace
 
+namespace {
+
+bool Ask(const std::function<bool()> DiggerHost::*question) {
+    const DiggerHost* host = DiggerHost::Find();
+    return host && host->*question && (host->*question)();
+}
+
+void ReloadStartView() {
+    if (const DiggerHost* host = DiggerHost::Find(); host && host->ReloadStartView) host->ReloadStartView();
+}
+
+}  // namespace
+
 void GameInput::SetEnabled(bool value) {
-    enabled = value && !(IsRateUsVisible && IsRateUsVisible());
+    enabled = value && !Ask(&DiggerHost::RateUsVisible);
 }
 
 void GameInput::OnStarted() {
@@ -68,7 +82,8 @@ void GameInput::OnLateTick() {
 void GameInput::OnSwipe(SwipeRecognizer& r) {
     if (!enabled) return;
     // A swipe that starts on a screen belongs to that screen.
-    if (IsOverGui && IsOverGui(r.StartPoint())) return;
+    const DiggerHost* host = DiggerHost::Find();
+    if (host && host->IsOverGui && host->IsOverGui(r.StartPoint())) return;
     switch (r.CompletedSwipeDirection()) {
         case SwipeDirection::Left:
             Left = true;
@@ -88,15 +103,13 @@ void GameInput::OnSwipe(SwipeRecognizer& r) {
 void GameInput::OnControllerConnected(const engine::ControllerStatus& s) {
     engine::Log::Info("A controller was connected! " + Describe(s));
     if (controllerPlayer) controllerPlayer->AddController(s.Type, s.Id, true);
-    bool playVisible = IsStartPlayButtonVisible && IsStartPlayButtonVisible();
-    if (!playVisible && ReloadStartView) ReloadStartView();
+    if (!Ask(&DiggerHost::StartPlayButtonVisible)) ReloadStartView();
 }
 
 void GameInput::OnControllerDisconnected(const engine::ControllerStatus& s) {
     engine::Log::Info("A controller was disconnected! " + Describe(s));
     if (controllerPlayer) controllerPlayer->RemoveController(s.Type, s.Id);
-    bool playVisible = IsStartPlayButtonVisible && IsStartPlayButtonVisible();
-    if (playVisible && ReloadStartView) ReloadStartView();
+    if (Ask(&DiggerHost::StartPlayButtonVisible)) ReloadStartView();
 }
 
 void GameInput::OnControllerPreDisconnect(const engine::ControllerStatus& s) {

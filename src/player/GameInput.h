@@ -28,13 +28,8 @@ public:
     bool Down = false;
     bool Up = false;
 
-    // What is asked of the GUI. The GUI sets these when it starts and clears them when it goes;
-    // unset, there is no screen under any point, the rate-us view and the start view's play button
-    // are not visible, and there is no start view to reload.
-    static inline std::function<bool(engine::Vector2)> IsOverGui;
-    static inline std::function<bool()> IsRateUsVisible;
-    static inline std::function<bool()> IsStartPlayButtonVisible;
-    static inline std::function<void()> ReloadStartView;
+    // What it asks of the screens in front of it goes through DiggerHost (IsOverGui, RateUsVisible,
+    // StartPlayButtonVisible, ReloadStartView).
 
     // The gate. It hides the component's own enabled flag on purpose: callers of the game mean the
     // gate; the component flag stays reachable as Component::Enabled.

@@ -102,32 +102,9 @@ void Gui::OnStarted() {
     guiMask = engine::Layers::GetMask("UI", "UISingle");
     if (guiLayer >= 0) guiMask |= Layer::MaskOf(guiLayer);
     gamepadPlayer = &engine::InputSystem::Get().Controllers().SystemPlayer();
-    InstallInputHooks();
-}
-
-void Gui::InstallInputHooks() {
-    engine::Ref<Gui> self = this;
-    GameInput::IsOverGui = [self](engine::Vector2 p) {
-        return self && self->FindViewInPosition({p.x, p.y, 0}) != nullptr;
-    };
-    GameInput::IsRateUsVisible = [] { return Views && Views->RateUs && Views->RateUs->Visible(); };
-    GameInput::IsStartPlayButtonVisible = [] {
-        StartView* start = Views ? Views->StartView.Get() : nullptr;
-        return start && start->PlayButton && start->PlayButton->Visible();
-    };
-    GameInput::ReloadStartView = [] {
-        if (Views && Views->StartView) Views->StartView->Reload();
-    };
-    hooksInstalled = true;
 }
 
 void Gui::OnDestroyed() {
-    if (hooksInstalled) {
-        GameInput::IsOverGui = nullptr;
-        GameInput::IsRateUsVisible = nullptr;
-        GameInput::IsStartPlayButtonVisible = nullptr;
-        GameInput::ReloadStartView = nullptr;
-    }
     if (Views && &Views->Owner() == &Owner()) Views.Reset();
     SceneSingleton<Gui>::OnDestroyed();
 }

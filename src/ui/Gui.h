@@ -153,7 +153,6 @@ private:
     void SubmitReleased();
     Touch& FindTouch(int index);
     GuiView* FindMenuButtonHandler();
-    void InstallInputHooks();
 
     std::vector<Touch> touches;
     engine::Ref<GuiView> hover;
@@ -185,7 +184,6 @@ private:
     std::vector<GuiButton*> buttonList;  // reused by FocusNextButton
     bool touchHandled = false;
     bool enabled = false;
-    bool hooksInstalled = false;
 };
 
 template <typename T>

@@ -17,6 +17,7 @@
 #include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
+#include "services/ServicesHost.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
@@ -42,7 +43,8 @@ Digger* Player() {
 }
 
 void ShowOrPassAds() {
-    if (LoseView::Services.ShowOrPassAdsIfCan) LoseView::Services.ShowOrPassAdsIfCan();
+    const ServicesHost& services = ServicesHost::Instance();
+    if (services.Ads.ShowOrPassAdsIfCan) services.Ads.ShowOrPassAdsIfCan();
 }
 
 }  // namespace
@@ -72,8 +74,8 @@ void LoseView::OnStarted() {
     }
     if (GuiButton* b = LeaderboardButton.Get())
         b->Click = [] {
-            if (SettingsView::Services.ShowLeaderboard) {
-                SettingsView::Services.ShowLeaderboard([] {});  // no follow-up
+            if (const ServicesHost& services = ServicesHost::Instance(); services.Games.ShowLeaderboard) {
+                services.Games.ShowLeaderboard([] {});  // no follow-up
             } else if (Gui::Views && Gui::Views->GameCenterDisabled) {
                 // Without game services the player is told so instead of a button that does nothing.
                 Gui::Views->GameCenterDisabled->ShowAnimated();
@@ -173,8 +175,9 @@ engine::Routine LoseView::LoseRoutine() {
     if (metres > save.BestScore()) {
         save.SetBestScore(metres);
         UpdateBestScoreText();
-        if (Services.PostScore) Services.PostScore(save.BestScore());
-        if (Services.NotifyScore) Services.NotifyScore(save.BestScore());
+        const ServicesHost& services = ServicesHost::Instance();
+        if (services.Games.PostScore) services.Games.PostScore(save.BestScore());
+        if (services.Games.NotifyScore) services.Games.NotifyScore(save.BestScore());
         newBest = true;
     }
 

@@ -38,15 +38,6 @@ public:
     static constexpr float MaxFlowMeters = 1500;
     static constexpr float JarFadeSeconds = 0.4f;
 
-    // What the game services and the advertising manager plug in; unset hooks do nothing. The
-    // leaderboard button uses the settings screen's ShowLeaderboard.
-    struct ServiceHooks {
-        std::function<void(int score)> PostScore;
-        std::function<void(int score)> NotifyScore;
-        std::function<void()> ShowOrPassAdsIfCan;
-    };
-    static inline ServiceHooks Services;
-
     engine::Ref<GuiButton> RestartButton;
     // Collects the prize; shown only while a full jar waits.
     engine::Ref<GuiButton> CompleteButton;

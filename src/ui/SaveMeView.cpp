@@ -8,11 +8,11 @@
 #include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "progression/SaveMePacks.h"
 #include "services/Purchaser.h"
+#include "services/ServicesHost.h"
 #include "ui/BuySaveMePackView.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
@@ -80,8 +80,7 @@ bool SaveMeView::CanSaveWithCoins() const {
 }
 
 bool SaveMeView::CanSaveWithAds() const {
-    if (AdReady) return AdReady();
-    return Game::HasInstance() && Game::GetInstance()->CanShowAd();
+    return ServicesHost::Instance().RewardedVideoReady();
 }
 
 bool SaveMeView::CanSave() const {
@@ -191,13 +190,8 @@ engine::Routine SaveMeView::ShowRoutine(std::function<void()> onSaved, std::func
     };
     switch (*choice) {
         case ActionType::SaveMeWithAd:
-            if (ShowAd) {
-                ShowAd(saved, notSaved);
-            } else if (Game::HasInstance()) {
-                Game::GetInstance()->ShowAdRoutine(saved, notSaved);
-            } else {
-                notSaved();
-            }
+            // The reward saves the character; a failure or an early close does not.
+            ServicesHost::Instance().ShowRewardedVideo(saved, notSaved);
             break;
         case ActionType::SaveMe:
             if (save.SaveMeCoins() >= cost) {

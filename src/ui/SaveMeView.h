@@ -45,11 +45,6 @@ public:
     // The countdown ring: its material's "_CutVal" is the share of time left.
     engine::Ref<engine::Renderer> Timer;
 
-    // The rewarded advertisement: whether one is ready, and showing it (the reward invokes the first
-    // callback, a failure or an early close the second). Unset: the game object's.
-    std::function<bool()> AdReady;
-    std::function<void(std::function<void()> onReward, std::function<void()> onFail)> ShowAd;
-
     // Runs the offer to its end; see the top of this file for the answer.
     engine::Routine ShowRoutine(std::function<void()> onSaved, std::function<void()> onNotSaved);
 

@@ -6,6 +6,7 @@
 #include "engine/text/Localization.h"
 #include "flow/Game.h"
 #include "game/SaveGame.h"
+#include "services/ServicesHost.h"
 #include "ui/ConfirmResetView.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/Gui.h"
@@ -17,6 +18,10 @@
 namespace game {
 
 namespace {
+
+const ServicesHost::GameServices& Games() {
+    return ServicesHost::Instance().Games;
+}
 
 void UpdateMusicAndSFX() {
     if (Game::HasInstance()) Game::Instance().UpdateMusicAndSFX();
@@ -38,21 +43,22 @@ void SettingsView::OnStarted() {
     };
     if (GuiButton* b = Leaderboards.Get())
         b->Click = [refresh] {
-            if (Services.ShowLeaderboard)
-                Services.ShowLeaderboard(refresh);
+            if (Games().ShowLeaderboard)
+                Games().ShowLeaderboard(refresh);
             else
                 ShowServicesOff();
         };
     if (GuiButton* b = Achievements.Get())
         b->Click = [refresh] {
-            if (Services.ShowAchievements)
-                Services.ShowAchievements(refresh);
+            if (Games().ShowAchievements)
+                Games().ShowAchievements(refresh);
             else
                 ShowServicesOff();
         };
     if (GuiButton* b = RestorePurchases.Get())
         b->Click = [] {
-            if (Services.RestorePurchases) Services.RestorePurchases();
+            if (ServicesHost::Instance().Purchases.RestorePurchases)
+                ServicesHost::Instance().Purchases.RestorePurchases();
         };
     if (GuiButton* b = GooglePlay.Get()) b->Click = [this] { OnGooglePlay(); };
     if (GuiButton* b = Reset.Get())
@@ -91,17 +97,17 @@ void SettingsView::OnSFX() {
 }
 
 void SettingsView::OnGooglePlay() {
-    if (Services.LoggedIn && Services.LoggedIn()) {
-        if (Services.Logout) Services.Logout();
+    if (Games().LoggedIn && Games().LoggedIn()) {
+        if (Games().Logout) Games().Logout();
         UpdateGameServicesTexts();
         return;
     }
-    if (!Services.LoadGooglePlayServices) {
+    if (!Games().LoadGooglePlayServices) {
         ShowServicesOff();
         return;
     }
     engine::Ref<SettingsView> self = this;
-    Services.LoadGooglePlayServices(true, [self] {
+    Games().LoadGooglePlayServices(true, [self] {
         if (self) self->UpdateGameServicesTexts();
     });
 }
@@ -117,7 +123,7 @@ void SettingsView::OnHiddenButton() {
 void SettingsView::UpdateGameServicesTexts() {
     LocalizedText* text = GooglePlayText.Get();
     if (!text || !text->Owner().ActiveInHierarchy()) return;
-    const bool signedIn = Services.LoggedIn && Services.LoggedIn();
+    const bool signedIn = Games().LoggedIn && Games().LoggedIn();
     text->SetText(engine::Localization::Instance().GetTranslation(signedIn ? "Logout" : "Login"));
 }
 

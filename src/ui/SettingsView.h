@@ -18,19 +18,6 @@ public:
     // The hidden button reveals the reset after this many presses (the next press reveals it).
     static constexpr int HiddenPresses = 15;
 
-    // What the game services and the store plug in. Every operation that takes a callback calls it
-    // when the service has answered. Without a service the screen says that game services are off.
-    struct ServiceHooks {
-        std::function<void(std::function<void()> done)> ShowLeaderboard;
-        std::function<void(std::function<void()> done)> ShowAchievements;
-        std::function<void(bool force, std::function<void()> done)> LoadGooglePlayServices;
-        // A game-services manager exists and is signed in.
-        std::function<bool()> LoggedIn;
-        std::function<void()> Logout;
-        std::function<void()> RestorePurchases;
-    };
-    static inline ServiceHooks Services;
-
     engine::Ref<GuiButton> Leaderboards;
     engine::Ref<GuiButton> Achievements;
     engine::Ref<GuiButton> RestorePurchases;

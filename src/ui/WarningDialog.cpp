@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "game/SaveGame.h"
-#include "platform/Reachability.h"
+#include "services/ServicesHost.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
 
@@ -103,7 +103,7 @@ void WarningDialog::GiveWay(GuiView& screen, bool& wasVisible, bool animated) {
 }
 
 bool WarningDialog::IsNoInternet() {
-    return !platform::Reachability::InternetReachable();
+    return ServicesHost::Instance().InternetMissing();
 }
 
 void WarningDialog::OnStarted() {
@@ -130,7 +130,7 @@ void WarningDialog::OnStarted() {
 void WarningDialog::ShowBanAd() {
     if (!SaveGame::Instance().AdBlocked()) return;
     Show();
-    if (Ads.RemoveAds) Ads.RemoveAds();
+    if (const auto& ads = ServicesHost::Instance().Ads; ads.RemoveAds) ads.RemoveAds();
     SetMessage("AdBlockedTitle", "AdBlockedText");
     engine::Ref<WarningDialog> self = this;
     SetOKAction([self] {
@@ -141,13 +141,14 @@ void WarningDialog::ShowBanAd() {
 void WarningDialog::ShowWarningBeforeBanAd() {
     if (SaveGame::Instance().AdBlocked()) return;
     Show();
-    if (Ads.RemoveAds) Ads.RemoveAds();
+    if (const auto& ads = ServicesHost::Instance().Ads; ads.RemoveAds) ads.RemoveAds();
     SetMessage("AdWarningTitle", "AdWarningText");
     engine::Ref<WarningDialog> self = this;
     SetOKAction([self] {
         // Consent and the ads start over.
-        if (Ads.SetInitialized) Ads.SetInitialized(false);
-        if (Ads.Init) Ads.Init();
+        const ServicesHost::Advertising& ads = ServicesHost::Instance().Ads;
+        if (ads.SetInitialized) ads.SetInitialized(false);
+        if (ads.Init) ads.Init();
         if (self) self->Hide();
     });
 }

@@ -51,14 +51,6 @@ public:
     // Decides after the game object's start step, whose first load hides every screen.
     static constexpr int StartOrder = 100;
 
-    // What the advertising manager plugs in; unset hooks do nothing.
-    struct AdHooks {
-        std::function<void()> RemoveAds;
-        std::function<void(bool value)> SetInitialized;
-        std::function<void()> Init;
-    };
-    static inline AdHooks Ads;
-
     // The title and the text: terms with parameters.
     engine::Ref<Localize> MessageTitle;
     engine::Ref<Localize> MessageText;

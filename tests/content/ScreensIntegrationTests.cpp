@@ -23,8 +23,10 @@
 #include "game/GameTime.h"
 #include "objects/StoreCube.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "player/GameInput.h"
 #include "player/ItemDef.h"
+#include "services/ServicesHost.h"
 #include "support/GameFixture.h"
 #include "ui/ComboView.h"
 #include "ui/ConfirmExitView.h"
@@ -168,7 +170,7 @@ TEST_F(ScreensTest, TheCoverStaysWhileTheGameLoadsAndComesBackWithARestart) {
 TEST_F(ScreensTest, WithoutInternetTheGameNeverGetsReadySoTheCoverStays) {
     Save().SetTutorialComplete(true);
     Load();
-    game->Hooks.NoInternet = [] { return true; };
+    game::ServicesHost::Instance().NoInternet = [] { return true; };
     Frames(300);
     EXPECT_FALSE(game->Ready());
     EXPECT_TRUE(views->Splash->Visible());
@@ -187,6 +189,20 @@ TEST_F(ScreensTest, APlayerBannedFromAdvertisingNeverSeesTheCover) {
         Frames(1);
         ASSERT_FALSE(views->Splash->Visible()) << "frame " << i;
     }
+}
+
+// The game input asks the screens in front of it through the character's host, which the game
+// object answers from the GUI.
+TEST_F(ScreensTest, TheGameInputAsksTheGuiThroughTheHostWhatIsOnScreen) {
+    ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    const game::DiggerHost* host = game::DiggerHost::Find();
+    ASSERT_TRUE(host && host->IsOverGui && host->RateUsVisible && host->StartPlayButtonVisible);
+    const engine::Vector2 play = PixelOf(views->StartView->PlayButton->Owner());
+    EXPECT_TRUE(host->IsOverGui(play));
+    EXPECT_FALSE(host->IsOverGui({-1000, -1000}));
+    EXPECT_FALSE(host->RateUsVisible());
+    engine::DestroyImmediate(&gui->Owner());
+    EXPECT_FALSE(host->IsOverGui(play)) << "a GUI that is gone answers nothing";
 }
 
 TEST_F(ScreensTest, PlayOffersTheRunsAndTheClassicRunBringsTheHeadUpDisplay) {
@@ -450,7 +466,7 @@ TEST_F(ScreensTest, ThePauseStillIsDrawnOncePerPauseAndSoftenedOverTheFollowingF
 
 TEST_F(ScreensTest, TheGameServiceButtonsUseTheServicesOrSayThatThereAreNone) {
     struct Restore {
-        ~Restore() { game::SettingsView::Services = {}; }
+        ~Restore() { game::ServicesHost::Reset(); }
     } restore;
     ASSERT_NO_FATAL_FAILURE(LoadToTitle());
     game::SettingsView* settings = views->SettingsView.Get();
@@ -470,17 +486,18 @@ TEST_F(ScreensTest, TheGameServiceButtonsUseTheServicesOrSayThatThereAreNone) {
 
     bool signedIn = false;
     std::vector<std::string> calls;
-    game::SettingsView::Services.LoggedIn = [&] { return signedIn; };
-    game::SettingsView::Services.Logout = [&] {
+    game::ServicesHost::Instance().Games.LoggedIn = [&] { return signedIn; };
+    game::ServicesHost::Instance().Games.Logout = [&] {
         calls.push_back("logout");
         signedIn = false;
     };
-    game::SettingsView::Services.LoadGooglePlayServices = [&](bool force, std::function<void()> done) {
+    game::ServicesHost::Instance().Games.LoadGooglePlayServices = [&](bool force,
+                                                                      std::function<void()> done) {
         calls.push_back(force ? "sign in, forced" : "sign in");
         signedIn = true;
         done();
     };
-    game::SettingsView::Services.ShowLeaderboard = [&](std::function<void()> done) {
+    game::ServicesHost::Instance().Games.ShowLeaderboard = [&](std::function<void()> done) {
         calls.push_back("leaderboard");
         done();
     };

@@ -19,6 +19,7 @@
 #include "player/Characters.h"
 #include "player/Digger.h"
 #include "player/GameInput.h"
+#include "services/ServicesHost.h"
 #include "support/GameFixture.h"
 #include "ui/GuiView.h"
 #include "ui/PauseButtonView.h"
@@ -71,12 +72,13 @@ protected:
 TEST_F(GameLoadTest, TheLoadStartsInsideTheStartStepBeforeTheViewsAreListedAndAdsStart) {
     std::vector<std::string> order;
     Load();
-    game->Hooks.InitializePurchasing = [&] { order.push_back("purchasing"); };
-    game->Hooks.InitializeGameServices = [&] { order.push_back("services"); };
+    game::ServicesHost& services = game::ServicesHost::Instance();
+    services.Purchases.Initialize = [&] { order.push_back("purchasing"); };
+    services.Games.Initialize = [&] { order.push_back("services"); };
     game->Hooks.ResetDailyTasks = [&] {
         order.push_back("load, views listed: " + std::to_string(game->FullscreenViews.size()));
     };
-    game->Hooks.InitializeAds = [&] {
+    services.Ads.Initialize = [&] {
         order.push_back("ads, views listed: " + std::to_string(game->FullscreenViews.size()));
     };
     EXPECT_TRUE(game->FullscreenViews.empty());

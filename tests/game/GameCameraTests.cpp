@@ -6,11 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "flow/CameraTarget.h"
+#include "flow/Game.h"
 #include "game/CopyCameraAspect.h"
 #include "game/Follow.h"
-#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "player/Digger.h"
+#include "services/ServicesHost.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -26,7 +27,10 @@ protected:
         camera->StartOffset = 0;
         camera->DefaultSize = 8;
     }
-    ~GameCameraTest() override { engine.Scenes().DestroyAll(); }
+    ~GameCameraTest() override {
+        engine.Scenes().DestroyAll();
+        game::ServicesHost::Reset();
+    }
 
     engine::BoxCollider2D* Frame(engine::Vector3 centre, engine::Vector2 size) {
         engine::Object* o = Make("Frame");
@@ -104,7 +108,7 @@ protected:
         engine::Object* o = Make("Game");
         game = o->AddComponent<game::Game>();
         // Nothing loads: the game object only binds the character here.
-        game->Hooks.NoInternet = [] { return true; };
+        game::ServicesHost::Instance().NoInternet = [] { return true; };
         game->GameCamera = camera;
         engine::Object* body = Make("Digger");
         body->AddComponent<engine::BoxCollider>()->Size = {0.8f, 1, 1};

@@ -5,6 +5,7 @@
 
 #include "engine/core/SystemInfo.h"
 #include "engine/input/InputSystem.h"
+#include "player/DiggerHost.h"
 #include "player/GameInput.h"
 #include "support/EngineFixture.h"
 
@@ -40,9 +41,9 @@ class GameInputTest : public testsupport::EngineTest {
 protected:
     GameInputTest() {
         SystemInfo::ResetForTests();
-        ClearHooks();
         feed.JoystickConnected("Pad", 3);  // connected before the game input starts
         Object* root = Make("Game");
+        host = root->AddComponent<game::DiggerHost>();
         gameInput = root->AddComponent<GameInput>();
         button = root->AddComponent<OnScreenButton>();
         character = Make("Digger")->AddComponent<CharacterProbe>();
@@ -51,14 +52,7 @@ protected:
     }
     ~GameInputTest() override {
         engine.Scenes().DestroyAll();
-        ClearHooks();
         SystemInfo::ResetForTests();
-    }
-    static void ClearHooks() {
-        GameInput::IsOverGui = nullptr;
-        GameInput::IsRateUsVisible = nullptr;
-        GameInput::IsStartPlayButtonVisible = nullptr;
-        GameInput::ReloadStartView = nullptr;
     }
     // Down, then the swipe's move in the next frame (where it is recognised), then the lift.
     void Swipe(Vector2 from, Vector2 to) {
@@ -79,6 +73,7 @@ protected:
 
     InputSystem& input = InputSystem::Install(engine);
     InputFeed& feed = input.Feed();
+    game::DiggerHost* host = nullptr;
     GameInput* gameInput = nullptr;
     OnScreenButton* button = nullptr;
     CharacterProbe* character = nullptr;
@@ -128,7 +123,7 @@ TEST_F(GameInputTest, ClosedGateSilencesControllerAndSwipesButNotTheOnScreenButt
 
     // The rate-us view in front keeps the gate closed.
     bool rateUs = true;
-    GameInput::IsRateUsVisible = [&] { return rateUs; };
+    host->RateUsVisible = [&] { return rateUs; };
     gameInput->SetEnabled(true);
     EXPECT_FALSE(gameInput->Enabled());
     rateUs = false;
@@ -139,7 +134,7 @@ TEST_F(GameInputTest, ClosedGateSilencesControllerAndSwipesButNotTheOnScreenButt
 
 TEST_F(GameInputTest, SwipeStartingOnAScreenIsIgnored) {
     std::vector<Vector2> asked;
-    GameInput::IsOverGui = [&](Vector2 p) {
+    host->IsOverGui = [&](Vector2 p) {
         asked.push_back(p);
         return p.y > 1000;
     };
@@ -157,8 +152,8 @@ TEST_F(GameInputTest, ControllersGoToTheSystemPlayerAndReloadTheStartView) {
 
     bool playVisible = false;
     int reloads = 0;
-    GameInput::IsStartPlayButtonVisible = [&] { return playVisible; };
-    GameInput::ReloadStartView = [&] { ++reloads; };
+    host->StartPlayButtonVisible = [&] { return playVisible; };
+    host->ReloadStartView = [&] { ++reloads; };
 
     ControllerPlayer& other = controllers.AddPlayer("Other");
     feed.JoystickConnected("Stick", 9);

@@ -12,6 +12,7 @@
 #include "engine/text/Localization.h"
 #include "game/GameTime.h"
 #include "player/Characters.h"
+#include "services/ServicesHost.h"
 
 namespace testsupport {
 
@@ -35,6 +36,7 @@ GameTest::~GameTest() {
     game::SaveGame::ResetInstance();
     game::GameTime::Reset();
     game::Characters::Reload();
+    game::ServicesHost::Reset();
     engine::SystemInfo::ResetForTests();
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "player/GameInput.h"
 #include "support/GuiFixture.h"
 #include "ui/BombButton.h"
 #include "ui/ItemsView.h"
@@ -146,15 +145,6 @@ TEST_F(GuiDispatchTest, FindViewInPositionSkipsBrokenPointsAndUntouchableViews) 
     gui->SetOnlyTouchView(nullptr);
     gui->SetEnabled(false);
     EXPECT_EQ(gui->FindViewInPosition(onA), nullptr);
-}
-
-TEST_F(GuiDispatchTest, TheGameInputAsksTheGuiWhetherAPointIsOverAScreen) {
-    ASSERT_TRUE(game::GameInput::IsOverGui);
-    EXPECT_TRUE(game::GameInput::IsOverGui(Centre(ARect)));
-    EXPECT_FALSE(game::GameInput::IsOverGui(Empty));
-    EXPECT_FALSE(game::GameInput::IsRateUsVisible());
-    DestroyImmediate(root);
-    EXPECT_FALSE(game::GameInput::IsOverGui) << "a GUI that is gone answers nothing";
 }
 
 TEST_F(GuiDispatchTest, HideAllHidesTheViewsOnTheRootsChildren) {

@@ -9,6 +9,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Timeline.h"
 #include "player/Digger.h"
+#include "services/ServicesHost.h"
 #include "support/GameFixture.h"
 #include "ui/LoseView.h"
 #include "ui/WarningDialog.h"
@@ -20,11 +21,12 @@ using game::LoseView;
 class LoseViewTest : public testsupport::GameTest {
 protected:
     LoseViewTest() {
-        LoseView::Services.PostScore = [this](int score) { posted.push_back(score); };
-        LoseView::Services.NotifyScore = [this](int score) { notified.push_back(score); };
-        LoseView::Services.ShowOrPassAdsIfCan = [this] { ++adOffers; };
+        game::ServicesHost& services = game::ServicesHost::Instance();
+        services.Games.PostScore = [this](int score) { posted.push_back(score); };
+        services.Games.NotifyScore = [this](int score) { notified.push_back(score); };
+        services.Ads.ShowOrPassAdsIfCan = [this] { ++adOffers; };
     }
-    ~LoseViewTest() override { LoseView::Services = {}; }
+    ~LoseViewTest() override { game::ServicesHost::Reset(); }
 
     void Start() {
         Load();

@@ -13,6 +13,7 @@
 #include "game/SaveGame.h"
 #include "progression/SaveMePacks.h"
 #include "services/Purchaser.h"
+#include "services/ServicesHost.h"
 #include "support/GuiFixture.h"
 #include "ui/BuySaveMePackView.h"
 #include "ui/SaveMeView.h"
@@ -58,13 +59,15 @@ protected:
         Build([&] { game::BuildSaveMeScreens(root, *views); });
         offer = views->SaveMeView.Get();
         packs = views->BuySaveMePackView.Get();
-        offer->AdReady = [this] { return adReady; };
-        offer->ShowAd = [this](std::function<void()> reward, std::function<void()> fail) {
+        game::ServicesHost::Advertising& ads = game::ServicesHost::Instance().Ads;
+        ads.RewardedVideoReady = [this] { return adReady; };
+        ads.ShowRewardedVideo = [this](std::function<void()> reward, std::function<void()> fail) {
             adReward = std::move(reward);
             adFail = std::move(fail);
         };
     }
     ~SaveMeViewTest() override {
+        game::ServicesHost::Reset();
         game::Purchaser::Install(nullptr);
         game::SaveMePacks::Reload();
         game::SaveGame::ResetInstance();

@@ -8,6 +8,7 @@
 #include "game/AdSettings.h"
 #include "platform/Reachability.h"
 #include "player/Digger.h"
+#include "services/ServicesHost.h"
 #include "support/GameFixture.h"
 #include "ui/SettingsView.h"
 #include "ui/Splash.h"
@@ -22,12 +23,13 @@ using game::WarningDialog;
 class ServiceDialogsTest : public testsupport::GameTest {
 protected:
     ServiceDialogsTest() {
-        WarningDialog::Ads.RemoveAds = [this] { ++removedAds; };
-        WarningDialog::Ads.SetInitialized = [this](bool value) { initialized.push_back(value); };
-        WarningDialog::Ads.Init = [this] { ++adStarts; };
+        game::ServicesHost::Advertising& ads = game::ServicesHost::Instance().Ads;
+        ads.RemoveAds = [this] { ++removedAds; };
+        ads.SetInitialized = [this](bool value) { initialized.push_back(value); };
+        ads.Init = [this] { ++adStarts; };
     }
     ~ServiceDialogsTest() override {
-        WarningDialog::Ads = {};
+        game::ServicesHost::Reset();
         platform::Reachability::SetOffline(false);
         game::AdSettings::AdBlockSystemEnabled = false;
     }
@@ -127,7 +129,8 @@ TEST_P(ServiceDialogStartTest, TheDialogDecidesOnceAtTheStart) {
         EXPECT_EQ(TitleTerm(), c.titleTerm);
     }
     EXPECT_EQ(removedAds, c.removedAds);
-    EXPECT_EQ(game->Hooks.NoInternet(), c.offline) << "the game and the dialog ask the same device";
+    EXPECT_EQ(game::ServicesHost::Instance().InternetMissing(), c.offline)
+        << "the game and the dialog ask the same host";
     // (A player banned from advertising never sees the splash.)
     if (!c.loads && !c.banned) {
         EXPECT_TRUE(views->Splash->Visible()) << "the splash stays";

@@ -1,0 +1,72 @@
+#pragma once
+// What the game asks of the outside services: advertising, the store, the game-services platform and
+// the device's network. One host for them all, for the whole program as the services themselves are:
+// each service's manager (the platform stand-ins) fills in its own part and leaves the others alone.
+// Until one does, an unset operation does nothing and an unset question answers as written beside it;
+// an operation that takes callbacks calls one of them once the service has answered. Buying goes
+// through the store front, Purchaser. Main thread only.
+
+#include <functional>
+
+namespace game {
+
+class ServicesHost {
+public:
+    // The advertising manager's part.
+    struct Advertising {
+        // Brings advertising up at the game's start (the consent form first).
+        std::function<void()> Initialize;
+        // A rewarded video is ready to be shown. Unset: none ever is.
+        std::function<bool()> RewardedVideoReady;
+        // Shows it: the reward calls onReward, a failure or an early close onFail. Unset: onFail at once.
+        std::function<void(std::function<void()> onReward, std::function<void()> onFail)> ShowRewardedVideo;
+        // At the end of a run: an interstitial when one is due.
+        std::function<void()> ShowOrPassAdsIfCan;
+        // Takes the advertisements away (the player clicked them too often).
+        std::function<void()> RemoveAds;
+        // Starts consent and the advertisements over: marked not initialized, then initialized again.
+        std::function<void(bool value)> SetInitialized;
+        std::function<void()> Init;
+    };
+
+    // The store's part besides buying.
+    struct Store {
+        std::function<void()> Initialize;
+        std::function<void()> RestorePurchases;
+    };
+
+    // The game-services platform's part: sign-in, scores, leaderboards and achievements.
+    struct GameServices {
+        std::function<void()> Initialize;
+        // Signed in. Unset: not (the settings screen then says that game services are off).
+        std::function<bool()> LoggedIn;
+        std::function<void()> Logout;
+        // Signs in (asking the player when force is set); done once the platform has answered.
+        std::function<void(bool force, std::function<void()> done)> LoadGooglePlayServices;
+        // The best score: posted to the leaderboard, and told to the platform's own records.
+        std::function<void(int score)> PostScore;
+        std::function<void(int score)> NotifyScore;
+        // The platform's own screens; done when they close.
+        std::function<void(std::function<void()> done)> ShowLeaderboard;
+        std::function<void(std::function<void()> done)> ShowAchievements;
+    };
+
+    Advertising Ads;
+    Store Purchases;
+    GameServices Games;
+    // The device reports no connection. Unset: the device's own report (which the desktop's --offline
+    // turns off).
+    std::function<bool()> NoInternet;
+
+    // The program's host.
+    static ServicesHost& Instance();
+    // Every part back to unset (tests).
+    static void Reset();
+
+    // The answers and calls that stand in for an unset part.
+    bool InternetMissing() const;
+    bool RewardedVideoReady() const;
+    void ShowRewardedVideo(std::function<void()> onReward, std::function<void()> onFail) const;
+};
+
+}  // namespace game
