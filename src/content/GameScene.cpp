@@ -38,12 +38,14 @@
 #include "player/ArmorDef.h"
 #include "player/ChickenDef.h"
 #include "player/DiggerHost.h"
+#include "progression/TutorialHost.h"
 #include "player/FireWeaponDef.h"
 #include "player/GameInput.h"
 #include "player/HardBootsDef.h"
 #include "player/HeavyBootsDef.h"
 #include "player/ParachuteDef.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "world/Breakable.h"
 #include "world/SectionContainer.h"
@@ -263,7 +265,10 @@ void BuildGameScene(engine::Scene&) {
     worldHost->ObjectOnFireParticles = FireParticles();
     BuildItems(*game);
     BuildEnvironment(*game, *rig->Camera);
-    game->ConnectHosts(worldHost, diggerHost);
+    game->ConnectHosts({.World = worldHost,
+                        .Digger = diggerHost,
+                        .Tutorial = gameObject->AddComponent<TutorialHost>(),
+                        .Gui = gameObject->AddComponent<GuiHost>()});
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 //   GameLoad.cpp  loading the game and the character, the dragon, restarting, the intro cutscene
 //   GameRun.cpp   runs, noise, kills and combos, level completion, items, the chicken, buttons
 //
-// The world, the coins and the character reach the game through their hosts (WorldHost and
-// DiggerHost); ConnectHosts fills them in with questions that the game answers from its own state,
-// so that each fact has one owner. The level's counters are the world host's.
+//   GameHosts.cpp the hosts' questions and calls, and the camera's
+//
+// Nothing below this folder includes it. The world, the character, the tutorial and the screens
+// reach the game through their hosts (WorldHost, DiggerHost, TutorialHost, GuiHost), and the game
+// reaches the outside services through ServicesHost. ConnectHosts fills the hosts in with questions
+// that the game answers from its own state, so that each fact has one owner; the level's counters are
+// the world host's.
 
 #include <functional>
 #include <string>
@@ -43,9 +47,11 @@ class DiggerHost;
 class Dragon;
 class Enemy;
 class GameCamera;
+class GuiHost;
 class GuiView;
 class ItemDef;
 class LightsPostProcessor;
+class TutorialHost;
 class WorldCustomizer;
 class WorldHost;
 
@@ -103,8 +109,15 @@ public:
     // The load under way, if any.
     const engine::RoutineHandle& LoadRoutine() const { return loadRoutine; }
 
-    // Fills in the hosts through which the world, the coins and the character reach the game.
-    void ConnectHosts(WorldHost* world, DiggerHost* digger);
+    // The hosts through which the lower parts of the game reach it; any may be none.
+    struct Hosts {
+        WorldHost* World = nullptr;
+        DiggerHost* Digger = nullptr;
+        TutorialHost* Tutorial = nullptr;
+        GuiHost* Gui = nullptr;
+    };
+    // Fills the hosts in (GameHosts.cpp).
+    void ConnectHosts(const Hosts& hosts);
     // The connected world host, else the scene's; without either the game makes one of its own.
     WorldHost& Host();
 
@@ -179,6 +192,10 @@ public:
 
 private:
     void SetRunStarted(bool value);
+    void FillWorldHost(WorldHost& world);
+    void FillDiggerHost(DiggerHost& digger);
+    void FillTutorialHost(TutorialHost& tutorial);
+    void FillGuiHost(GuiHost& gui);
     // The camera's questions and target, whenever the rig or the character changes.
     void HandCameraOver();
     void ReportProgress(MissionType type) const;

@@ -48,8 +48,7 @@ engine::Routine GameFades::FadeMixer(std::string name, float targetVolume, float
     return FadeMixerRoutine(AudioMixer, std::move(name), targetVolume, time);
 }
 
-engine::Routine GameFades::FadeAudio(engine::Ref<engine::AudioSource> audio, float targetVolume,
-                                     float time) const {
+engine::Routine GameFades::FadeAudio(engine::Ref<engine::AudioSource> audio, float targetVolume, float time) {
     return FadeAudioRoutine(std::move(audio), targetVolume, time);
 }
 

@@ -25,8 +25,8 @@ public:
     // pitch is not 1.
     engine::Routine FadeTime(float targetTimeScale, float targetPitch, float length) const;
     engine::Routine FadeMixer(std::string name, float targetVolume, float time) const;
-    // Ends early when the source is destroyed.
-    engine::Routine FadeAudio(engine::Ref<engine::AudioSource> audio, float targetVolume, float time) const;
+    // Ends early when the source is destroyed. It needs no mixer, so anyone may run it.
+    static engine::Routine FadeAudio(engine::Ref<engine::AudioSource> audio, float targetVolume, float time);
     // Back to normal speed and pitch at once; running fades go on.
     void ResetFadeTime() const;
     // The sound setting, the pause and the cover applied to the mixer; music stays silent.

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/loop/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 #include "game/GameTime.h"
 #include "game/SaveGame.h"
@@ -70,6 +71,10 @@ void Digger::OnStarted() {
     if (game::Walker* walker = OwnWalker()) walker->Animator = Animator;
     SavedTime = 0;
     SavedCoord = {0, 0, 0};
+}
+
+bool Digger::OwnsCollider(const engine::Collider& other) const {
+    return &other.Owner() == &Owner();
 }
 
 game::Walker* Digger::OwnWalker() const {

@@ -20,6 +20,7 @@
 
 namespace engine {
 class AudioSource;
+class Collider;
 class ParticleSystem;
 }  // namespace engine
 
@@ -161,6 +162,8 @@ public:
     // The player steers the character now: alive, in a run (or the tutorial) and the game not paused.
     // Only then do the moves of the game input reach it.
     bool TakesMoves() const;
+    // Whether a collider is one of the character's own (its grid box or its body).
+    bool OwnsCollider(const engine::Collider& other) const;
     // A strike is under way.
     bool Hitting() const { return hitting; }
     WorldObject* HittingWo() const { return hittingWo.Get(); }

@@ -3,13 +3,11 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "game/GameTime.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
-#include "ui/Gui.h"
-#include "ui/GuiView.h"
-#include "ui/GuiViews.h"
+#include "player/DiggerHost.h"
+#include "progression/TutorialHost.h"
 #include "world/Coin.h"
 #include "world/Walker.h"
 #include "world/World.h"
@@ -21,32 +19,51 @@ namespace {
 
 constexpr float StandStillSeconds = 1;
 
-}  // namespace
-
-GuiView* Tutorial::View() {
-    GuiViews* views = Gui::Views.Get();
-    return views ? views->TutorialView.Get() : nullptr;
+bool IsPlayerCollider(const engine::Collider& other) {
+    const Digger* player = DiggerHost::Player();
+    return player && player->OwnsCollider(other);
 }
 
+void Call(std::function<void()> TutorialHost::*operation) {
+    const TutorialHost* host = TutorialHost::Find();
+    if (host && host->*operation) (host->*operation)();
+}
+
+bool GameReady() {
+    const TutorialHost* host = TutorialHost::Find();
+    return host && host->GameReady && host->GameReady();
+}
+
+bool PlayingHint(const std::string& name) {
+    const TutorialHost* host = TutorialHost::Find();
+    return host && host->PlayingHint && host->PlayingHint(name);
+}
+
+void PlayHint(const std::string& name) {
+    if (const TutorialHost* host = TutorialHost::Find(); host && host->PlayHint) host->PlayHint(name);
+}
+
+}  // namespace
+
 void Tutorial::OnContactBegan(engine::Collider& other) {
-    if (!Game::IsPlayerCollider(other)) return;
+    if (!IsPlayerCollider(other)) return;
     // Entering again replaces the routine, so that only one plays hints.
     routine.Stop();
     routine = StartRoutine(TutorialRoutine());
 }
 
 void Tutorial::OnContactEnded(engine::Collider& other) {
-    if (!Game::IsPlayerCollider(other)) return;
+    if (!IsPlayerCollider(other)) return;
     // Kept in memory only: the saved game is written out at its usual moments.
     SaveGame::Instance().SetTutorialComplete(true);
-    Game::Instance().ShowInGameButtons();
+    Call(&TutorialHost::ShowInGameButtons);
 }
 
 void Tutorial::OnDeactivated() {
     // The section going away stops the routine; the view must not stay up without it.
     if (!showing) return;
     showing = false;
-    if (GuiView* view = View()) view->HideAnimated();
+    Call(&TutorialHost::HideView);
 }
 
 bool Tutorial::CharacterStillAt(const Coord& cell) const {
@@ -56,28 +73,25 @@ bool Tutorial::CharacterStillAt(const Coord& cell) const {
 
 engine::Routine Tutorial::TutorialRoutine() {
     while (true) {
-        if (Game::HasInstance()) {
-            const Game& game = Game::Instance();
-            const Digger* player = game.Player();
-            if (game.Ready() && player && player->Owner().ActiveInHierarchy()) break;
-        }
+        const Digger* player = DiggerHost::Player();
+        if (GameReady() && player && player->Owner().ActiveInHierarchy()) break;
         co_await engine::NextFrame{};
     }
-    character = Game::Instance().Player();
-    if (GuiView* view = View()) view->ShowAnimated();
+    character = DiggerHost::Player();
+    Call(&TutorialHost::ShowView);
     showing = true;
 
     while (true) {
         if (SaveGame::Instance().TutorialComplete()) {
             GameTime::NormalSpeed(SlowMoPriority::Game);
-            if (GuiView* view = View()) view->HideAnimated();
+            Call(&TutorialHost::HideView);
             showing = false;
             co_return;
         }
         Digger* d = character.Get();
         const Walker* walker = d ? d->Walker.Get() : nullptr;
         if (walker && !walker->IsGrounded) {
-            if (GuiView* view = View()) view->StopCurrentSequence();
+            Call(&TutorialHost::StopHint);
         } else if (d) {
             if (std::optional<Hint> hint = ChooseHint(d)) co_await TutorialSequence(hint->Wait, hint->Name);
         }
@@ -86,7 +100,7 @@ engine::Routine Tutorial::TutorialRoutine() {
 }
 
 engine::Routine Tutorial::TutorialSequence(float wait, std::string name) {
-    if (GuiView* view = View(); view && !view->IsPlayingSequence(name)) view->StopCurrentSequence();
+    if (!PlayingHint(name)) Call(&TutorialHost::StopHint);
     const Digger* d = character.Get();
     if (!d) co_return;
     const Coord start = d->Coord;
@@ -95,7 +109,7 @@ engine::Routine Tutorial::TutorialSequence(float wait, std::string name) {
         co_await engine::NextFrame{};
     }
     if (!CharacterStillAt(start)) co_return;
-    if (GuiView* view = View(); view && !view->IsPlayingSequence(name)) view->Play(name);
+    if (!PlayingHint(name)) PlayHint(name);
 }
 
 std::optional<Tutorial::Hint> Tutorial::ChooseHint(WorldObject* character) {

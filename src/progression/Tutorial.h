@@ -3,7 +3,7 @@
 // area the tutorial view is up and, whenever the character stands still, plays the one hint that
 // fits where it stands: swipe up toward a coin above, down onto a breakable block below, or right or
 // left toward a way down. Leaving the area completes the tutorial; the routine hides the view on its
-// next pass.
+// next pass. The view, the in-game buttons and the game's state come through TutorialHost.
 
 #include <optional>
 #include <string>
@@ -17,7 +17,6 @@
 namespace game {
 
 class Digger;
-class GuiView;
 class WorldObject;
 
 class Tutorial : public engine::Component {
@@ -52,9 +51,6 @@ public:
     // Walking from wo's cell in direction, a cell that wo can enter with empty or breakable ground
     // under it comes before any block wo cannot break and before the world's edge.
     static bool PathDown(WorldObject* wo, engine::Vector3 direction);
-
-    // The view the hints play on: the registry's tutorial view.
-    static GuiView* View();
 
 private:
     bool CharacterStillAt(const Coord& cell) const;

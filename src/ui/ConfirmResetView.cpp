@@ -1,8 +1,8 @@
 #include "ui/ConfirmResetView.h"
 
-#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/SettingsView.h"
 
@@ -14,7 +14,7 @@ void ConfirmResetView::OnStarted() {
         b->Click = [] {
             SaveGame::ClearSaveGame();
             if (Gui::HasInstance()) Gui::Instance().HideAll();
-            if (Game::HasInstance()) Game::Instance().Restart();
+            GuiHost::Do(&GuiHost::Restart);
         };
     if (GuiButton* b = NoButton.Get()) b->Click = [this] { HideAnimated(); };
 }

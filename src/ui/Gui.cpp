@@ -12,9 +12,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "game/Layer.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "player/GameInput.h"
 #include "ui/BombButton.h"
 #include "ui/ConfirmExitView.h"
@@ -66,8 +66,7 @@ bool IsWithin(const GuiView* view, const GuiView* ancestor) {
 
 // In play the moves steer the character: the head-up display's buttons are no menu to walk.
 bool CharacterTakesMoves() {
-    if (!Game::HasInstance()) return false;
-    const Digger* player = Game::Instance().Player();
+    const Digger* player = DiggerHost::Player();
     return player && player->TakesMoves();
 }
 }  // namespace

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "player/ItemDef.h"
 #include "ui/ItemGetView.h"
 
@@ -16,8 +16,7 @@ namespace game {
 
 void InGameStatsView::OnTick() {
     GuiView::OnTick();
-    if (!Game::HasInstance()) return;
-    const Digger* player = Game::Instance().Player();
+    const Digger* player = DiggerHost::Player();
     if (!player) return;
 
     if (player->Coins != coins) {
@@ -59,15 +58,16 @@ void InGameStatsView::IncrementMeters(int oldValue, int newValue) {
 }
 
 void InGameStatsView::UpdatePowerUps() {
-    const Game& game = Game::Instance();
-    const Digger* player = game.Player();
+    const Digger* player = DiggerHost::Player();
+    const DiggerHost* host = DiggerHost::Find();
+    const std::vector<ItemDef*> items = host && host->Items ? host->Items() : std::vector<ItemDef*>{};
     const bool alive = player && (!player->IsDead || player->WaitingSave);
-    const int count = std::min(static_cast<int>(game.Items.size()), MaxPowerUps);
+    const int count = std::min(static_cast<int>(items.size()), MaxPowerUps);
 
     std::uint64_t mask = 0;
     if (alive) {
         for (int i = 0; i < count; ++i) {
-            const ItemDef* item = game.Items[static_cast<size_t>(i)].Get();
+            const ItemDef* item = items[static_cast<size_t>(i)];
             if (item && item->IsActive(player)) mask |= std::uint64_t{1} << i;
         }
     }
@@ -84,7 +84,7 @@ void InGameStatsView::UpdatePowerUps() {
     int k = 0;
     for (int i = 0; i < count; ++i) {
         if (!(mask & (std::uint64_t{1} << i))) continue;
-        const ItemDef* item = game.Items[static_cast<size_t>(i)].Get();
+        const ItemDef* item = items[static_cast<size_t>(i)];
         const engine::Object* source = item ? item->Icon.Get() : nullptr;
         if (!source) continue;
         engine::Object* copy = ItemGetView::CopyIcon(*source, parent);

@@ -3,9 +3,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "objects/BombDef.h"
 #include "player/ItemDef.h"
+#include "ui/GuiHost.h"
 
 namespace game {
 
@@ -52,7 +52,8 @@ void ItemGetView::OnStarted() {
 }
 
 void ItemGetView::ShowAnimated(const std::string& itemName) {
-    ItemDef* item = Game::HasInstance() ? Game::Instance().GetItem(itemName) : nullptr;
+    const GuiHost* host = GuiHost::Find();
+    ItemDef* item = host && host->GetItem ? host->GetItem(itemName) : nullptr;
     if (engine::Object* previous = icon.Get()) engine::DestroyImmediate(previous);
     icon.Reset();
     const engine::Object* source = item ? item->Icon.Get() : nullptr;

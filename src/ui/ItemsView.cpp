@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/InGameStoreItemView.h"
 
@@ -13,8 +14,8 @@ namespace game {
 
 void ItemsView::OnTick() {
     GuiView::OnTick();
-    if (!Game::HasInstance() || !Game::Instance().Ready()) return;
-    const Digger* player = Game::Instance().Player();
+    if (!GuiHost::Ask(&GuiHost::GameReady)) return;
+    const Digger* player = DiggerHost::Player();
     const int bombs = player ? player->Bombs : 0;
     const GuiView* card = Gui::Views ? Gui::Views->InGameStoreItemView.Get() : nullptr;
     const bool cardUp = card && card->Visible();

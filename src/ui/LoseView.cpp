@@ -13,13 +13,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
+#include "game/GameFades.h"
 #include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "services/ServicesHost.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/InGameStatsView.h"
 #include "ui/SettingsView.h"
@@ -39,7 +41,7 @@ InGameStatsView* Stats() {
 }
 
 Digger* Player() {
-    return Game::HasInstance() ? Game::Instance().Player() : nullptr;
+    return DiggerHost::Player();
 }
 
 void ShowOrPassAds() {
@@ -64,7 +66,7 @@ void LoseView::OnStarted() {
     if (GuiButton* b = RestartButton.Get())
         b->Click = [self] {
             if (self) self->HideAnimated();
-            if (Game::HasInstance()) Game::Instance().Restart();
+            GuiHost::Do(&GuiHost::Restart);
         };
     if (GuiButton* b = CompleteButton.Get()) {
         b->Owner().SetActive(false);
@@ -139,11 +141,9 @@ engine::Routine LoseView::LoseRoutine() {
 
     // A run that ended above the first metre counts nothing.
     if (metres >= 1) {
-        if (Game::HasInstance()) {
-            Game& game = Game::Instance();
-            game.SetCountFireflies(SaturatingAdd(game.CountFireflies(), coins));
-            game.SetCountMeters(metres);
-        }
+        // The day's counts for the daily tasks.
+        save.SetDailyFirefliesCount(SaturatingAdd(save.DailyFirefliesCount(), coins));
+        save.SetDailyMetersCount(metres);
         if (InGameStatsView* stats = Stats(); stats && !stats->Visible()) stats->ShowAnimated();
         if (LocalizedText* t = CoinsPerLevel.Get()) t->SetText("+ " + std::to_string(coins) + CoinSprite);
         // The coins leave the character and enter the jar at one moment, so no stop in between can
@@ -209,7 +209,7 @@ void LoseView::CollectPrize() {
     HavePrize = false;
     SetTouchEnabled(false);
     if (GuiButton* b = CompleteButton.Get()) b->Owner().SetActive(false);
-    if (Game::HasInstance()) StartRoutine(Game::Instance().FadeAudio(JarLoopAudio, 0, JarFadeSeconds));
+    StartRoutine(GameFades::FadeAudio(JarLoopAudio, 0, JarFadeSeconds));
 
     engine::Ref<LoseView> self = this;
     Play(PrizeCompleteSequence, [self] {

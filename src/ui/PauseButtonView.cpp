@@ -1,8 +1,8 @@
 #include "ui/PauseButtonView.h"
 
-#include "flow/Game.h"
 #include "game/GameTime.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/MissionsView.h"
 #include "ui/PauseView.h"
@@ -15,13 +15,13 @@ void PauseButtonView::OnStarted() {
 }
 
 void PauseButtonView::OnPause() {
-    if (Game::HasInstance()) Game::Instance().HideInGameButtons();
+    GuiHost::Do(&GuiHost::HideInGameButtons);
     if (Gui::Views) {
         if (PauseView* pause = Gui::Views->PauseView.Get()) pause->ShowAnimated();
         if (MissionsView* missions = Gui::Views->MissionsView.Get()) missions->ShowAnimated();
     }
     GameTime::Pause();
-    if (Game::HasInstance()) Game::Instance().UpdateMusicAndSFX();
+    GuiHost::Do(&GuiHost::UpdateMusicAndSFX);
 }
 
 bool PauseButtonView::OnMenuButton() {

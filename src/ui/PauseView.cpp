@@ -9,10 +9,10 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "game/GameTime.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/MissionsView.h"
 #include "ui/SettingsView.h"
@@ -23,9 +23,8 @@ namespace game {
 namespace {
 
 engine::Camera* FollowCamera() {
-    if (!Game::HasInstance()) return nullptr;
-    const game::GameCamera* rig = Game::Instance().GameCamera.Get();
-    return rig ? rig->Camera.Get() : nullptr;
+    const GuiHost* host = GuiHost::Find();
+    return host && host->GameCamera ? host->GameCamera() : nullptr;
 }
 
 }  // namespace
@@ -37,7 +36,7 @@ void PauseView::OnStarted() {
         BlurMaterial ? engine::Material::CopyOf(*BlurMaterial) : std::make_shared<engine::Material>("Blur");
     if (GuiButton* b = Restart.Get())
         b->Click = [] {
-            if (Game::HasInstance()) Game::Instance().Restart();
+            GuiHost::Do(&GuiHost::Restart);
         };
     if (GuiButton* b = Continue.Get()) b->Click = [this] { OnContinue(); };
     if (GuiButton* b = Options.Get())
@@ -107,13 +106,13 @@ void PauseView::Blur() {
 }
 
 void PauseView::OnContinue() {
-    if (Game::HasInstance()) Game::Instance().ShowInGameButtons();
+    GuiHost::Do(&GuiHost::ShowInGameButtons);
     HideAnimated();
     if (Gui::Views) {
         if (MissionsView* missions = Gui::Views->MissionsView.Get()) missions->HideAnimated();
     }
     GameTime::Resume();
-    if (Game::HasInstance()) Game::Instance().UpdateMusicAndSFX();
+    GuiHost::Do(&GuiHost::UpdateMusicAndSFX);
 }
 
 bool PauseView::OnMenuButton() {

@@ -4,12 +4,12 @@
 
 #include "engine/scene/Object.h"
 #include "engine/text/Localization.h"
-#include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "services/ServicesHost.h"
 #include "ui/ConfirmResetView.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/PauseView.h"
 #include "ui/StartView.h"
@@ -24,7 +24,7 @@ const ServicesHost::GameServices& Games() {
 }
 
 void UpdateMusicAndSFX() {
-    if (Game::HasInstance()) Game::Instance().UpdateMusicAndSFX();
+    GuiHost::Do(&GuiHost::UpdateMusicAndSFX);
 }
 
 // Without game services the player is told so instead of a button that does nothing.

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "flow/Game.h"
 #include "game/SaveGame.h"
+#include "ui/GuiHost.h"
 
 namespace game {
 
 namespace {
 
 bool GameReady() {
-    return Game::HasInstance() && Game::Instance().Ready();
+    return GuiHost::Ask(&GuiHost::GameReady);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
 #include "ui/WheelView.h"
 
@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 void StartRun() {
-    if (Game::HasInstance()) Game::Instance().StartRunDefault();
+    GuiHost::Do(&GuiHost::StartRun);
 }
 
 // The screen a menu button opens, looked up when needed: screens of their own scenes enter the

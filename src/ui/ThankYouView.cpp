@@ -1,7 +1,7 @@
 #include "ui/ThankYouView.h"
 
-#include "flow/Game.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "world/Coord.h"
 
 namespace game {
@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 Digger* CurrentPlayer() {
-    return Game::HasInstance() ? Game::Instance().Player() : nullptr;
+    return DiggerHost::Player();
 }
 
 }  // namespace

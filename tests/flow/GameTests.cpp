@@ -34,7 +34,7 @@ protected:
         engine::Object* o = Make("Game");
         game = o->AddComponent<game::Game>();
         host = o->AddComponent<game::WorldHost>();
-        game->ConnectHosts(host, o->AddComponent<game::DiggerHost>());
+        game->ConnectHosts({.World = host, .Digger = o->AddComponent<game::DiggerHost>()});
         game->Hooks.UpdateProgress = [this](MissionType t) { credits.push_back(t); };
         enemy = Make("Enemy")->AddComponent<game::Enemy>();
     }

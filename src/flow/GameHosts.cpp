@@ -1,0 +1,212 @@
+// The game object's side of the hosts: the questions the lower parts of the game ask it, answered
+// from its own state and from the screens, and the calls they make on it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Object.h"
+#include "flow/Game.h"
+#include "game/GameCamera.h"
+#include "objects/Chicken.h"
+#include "objects/StoreCube.h"
+#include "player/Digger.h"
+#include "player/DiggerHost.h"
+#include "player/ItemDef.h"
+#include "progression/TutorialHost.h"
+#include "ui/Gui.h"
+#include "ui/GuiHost.h"
+#include "ui/GuiView.h"
+#include "ui/GuiViews.h"
+#include "ui/InGameStoreItemView.h"
+#include "ui/LoseView.h"
+#include "ui/PauseView.h"
+#include "ui/RateUsView.h"
+#include "ui/SaveMeView.h"
+#include "ui/StartView.h"
+#include "ui/WheelView.h"
+#include "world/WorldHost.h"
+
+namespace game {
+
+WorldHost& Game::Host() {
+    if (WorldHost* h = host.Get()) return *h;
+    if (WorldHost* found = WorldHost::Find()) return *found;
+    // Nobody put a host in the scene: the counters go on one of the game's own.
+    WorldHost* own = Owner().AddComponent<WorldHost>();
+    host = own;
+    FillWorldHost(*own);
+    return *own;
+}
+
+void Game::ConnectHosts(const Hosts& hosts) {
+    host = hosts.World;
+    diggerHost = hosts.Digger;
+    if (hosts.World) FillWorldHost(*hosts.World);
+    if (hosts.Digger) FillDiggerHost(*hosts.Digger);
+    if (hosts.Tutorial) FillTutorialHost(*hosts.Tutorial);
+    if (hosts.Gui) FillGuiHost(*hosts.Gui);
+    HandCameraOver();
+}
+
+void Game::FillWorldHost(WorldHost& world) {
+    const engine::Ref<Game> self = this;
+    world.GameCamera = [self]() -> engine::Camera* {
+        const game::GameCamera* rig = self ? self->GameCamera.Get() : nullptr;
+        return rig ? rig->Camera.Get() : nullptr;
+    };
+    world.Player = [self]() -> WorldObject* { return self ? self->Player() : nullptr; };
+    world.Chicken = [self]() -> WorldObject* { return self ? self->Chicken.Get() : nullptr; };
+    world.RunStarted = [self] { return self && self->RunStarted(); };
+    world.IsPlayerCharacterTest = [](const WorldObject* wo) {
+        return dynamic_cast<const Digger*>(wo) != nullptr;
+    };
+    world.LevelComplete = [this] { OnLevelComplete(); };
+    world.SectionPlaced = [](engine::Object& section) { StoreCube::ChooseItemsIn(section); };
+    world.NotifyBreak = [this](WorldObject& broken, const engine::Vector3& direction) {
+        if (Hooks.NotifyBreak) Hooks.NotifyBreak(broken, direction);
+    };
+    world.GuiReady = [] { return Gui::HasInstance() && Gui::Instance().Ready() && Gui::Views; };
+    world.LoadingViewVisible = [] {
+        const GuiView* v = Gui::Views ? Gui::Views->LoadingView.Get() : nullptr;
+        return v && v->Visible();
+    };
+    world.ShowLoadingView = [] {
+        if (GuiView* v = Gui::Views ? Gui::Views->LoadingView.Get() : nullptr) v->ShowAnimated();
+    };
+    world.HideLoadingView = [] {
+        if (GuiView* v = Gui::Views ? Gui::Views->LoadingView.Get() : nullptr) v->HideAnimated();
+    };
+    world.PauseViewVisible = [] {
+        const GuiView* v = Gui::Views ? Gui::Views->PauseView.Get() : nullptr;
+        return v && v->Visible();
+    };
+}
+
+void Game::FillDiggerHost(DiggerHost& digger) {
+    digger.MakeNoise = [this](const engine::Vector3& position) { MakeNoise(Noise(position)); };
+    digger.Combo = [this] { return Combo; };
+    digger.LastKilledTime = [this] { return lastKilledTime; };
+    digger.UpdateProgress = [this](MissionType type) { ReportProgress(type); };
+    digger.MissionProgress = [this](int mission) -> std::optional<int> {
+        if (!Hooks.MissionProgress) return std::nullopt;
+        return Hooks.MissionProgress(mission);
+    };
+    digger.Items = [this] {
+        std::vector<ItemDef*> items;
+        for (const auto& item : Items) {
+            items.push_back(item.Get());
+        }
+        return items;
+    };
+    digger.ActivateItem = [this](Digger& d, const std::string& name) {
+        if (ItemDef* item = GetItem(name)) item->Activate(&d);
+    };
+    digger.CharacterDown = [this] {
+        StartRoutine(FadeTime(0.1f, 0.8f, 0.01f));
+        if (const game::GameCamera* rig = GameCamera.Get()) {
+            if (engine::ParticleSystem* flash = rig->ScreenFlash.Get()) flash->Play();
+        }
+        HideInGameButtons();
+    };
+    digger.OfferContinue = [this](std::function<void()> onSaved,
+                                   std::function<void()> onNotSaved) -> engine::RoutineHandle {
+        SaveMeView* offer = Gui::Views ? Gui::Views->SaveMeView.Get() : nullptr;
+        if (!offer || CountDied > GameVars::SaveMeOfferMaxCountDied) {
+            if (onNotSaved) onNotSaved();
+            return {};
+        }
+        CountDied += 1;
+        // The offer runs on its own view, so it finishes its screen even if the character goes.
+        return offer->StartRoutine(offer->ShowRoutine(std::move(onSaved), std::move(onNotSaved)));
+    };
+    digger.CharacterRevived = [this] {
+        // On the game object: the fade outlives the character should it be replaced meanwhile.
+        StartRoutine(FadeTime(1, 1, 0.1f));
+        ShowInGameButtons();
+    };
+    digger.RunLost = [this] {
+        FixCurrentCharacter();
+        ResetFadeTime();
+        if (AudioMixer) AudioMixer->SetFloat("worldVolume", -80);
+    };
+    digger.ShowEndOfRun = [] {
+        LoseView* lose = Gui::Views ? Gui::Views->LoseView.Get() : nullptr;
+        if (!lose) return false;
+        if (InGameStoreItemView* store = Gui::Views->InGameStoreItemView.Get()) store->HideAnimated();
+        lose->ShowAnimated();
+        return true;
+    };
+    digger.Restart = [this] { Restart(); };
+    digger.ActivateChicken = [this] { ActivateChicken(); };
+    digger.IsOverGui = [](engine::Vector2 p) {
+        return Gui::HasInstance() && Gui::Instance().FindViewInPosition({p.x, p.y, 0}) != nullptr;
+    };
+    digger.RateUsVisible = [] {
+        const GuiView* rateUs = Gui::Views ? Gui::Views->RateUs.Get() : nullptr;
+        return rateUs && rateUs->Visible();
+    };
+    digger.StartPlayButtonVisible = [] {
+        const StartView* start = Gui::Views ? Gui::Views->StartView.Get() : nullptr;
+        return start && start->PlayButton && start->PlayButton->Visible();
+    };
+    digger.ReloadStartView = [] {
+        if (StartView* start = Gui::Views ? Gui::Views->StartView.Get() : nullptr) start->Reload();
+    };
+    digger.ShowFortuneWheel = [] {
+        if (WheelView* wheel = Gui::Views ? Gui::Views->WheelView.Get() : nullptr) wheel->ShowAnimated();
+    };
+}
+
+void Game::FillTutorialHost(TutorialHost& tutorial) {
+    tutorial.GameReady = [this] { return Ready(); };
+    tutorial.ShowInGameButtons = [this] { ShowInGameButtons(); };
+    tutorial.ShowView = [] {
+        if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr) view->ShowAnimated();
+    };
+    tutorial.HideView = [] {
+        if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr) view->HideAnimated();
+    };
+    tutorial.PlayHint = [](const std::string& hint) {
+        if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr) view->Play(hint);
+    };
+    tutorial.PlayingHint = [](const std::string& hint) {
+        const GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr;
+        return view && view->IsPlayingSequence(hint);
+    };
+    tutorial.StopHint = [] {
+        if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr) view->StopCurrentSequence();
+    };
+}
+
+void Game::FillGuiHost(GuiHost& gui) {
+    gui.GameReady = [this] { return Ready(); };
+    gui.StartRun = [this] { StartRunDefault(); };
+    gui.Restart = [this] { Restart(); };
+    gui.ShowInGameButtons = [this] { ShowInGameButtons(); };
+    gui.HideInGameButtons = [this] { HideInGameButtons(); };
+    gui.UpdateMusicAndSFX = [this] { UpdateMusicAndSFX(); };
+    gui.GetItem = [this](const std::string& name) { return GetItem(name); };
+    gui.GameCamera = [this]() -> engine::Camera* {
+        const game::GameCamera* rig = GameCamera.Get();
+        return rig ? rig->Camera.Get() : nullptr;
+    };
+}
+
+void Game::HandCameraOver() {
+    game::GameCamera* rig = GameCamera.Get();
+    if (!rig) return;
+    const engine::Ref<Game> self = this;
+    rig->Covered = [self] { return self && self->FullscreenView(); };
+    if (Digger* digger = player.Get()) {
+        rig->Target = &digger->Owner();
+    } else {
+        rig->Target.Reset();
+    }
+}
+
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// What the swipe tutorial needs from the game and the screens: whether the game is loaded, the in-game
+// buttons once the tutorial is done, and the tutorial view on which its hints play (each hint is one
+// of the view's timelines). The game object fills it in; without one, or with a hook unset, the
+// tutorial waits for a game that never loads and shows nothing.
+
+#include <functional>
+#include <string>
+
+#include "game/SceneSingleton.h"
+
+namespace game {
+
+class TutorialHost : public SceneSingleton<TutorialHost> {
+public:
+    // The game is loaded, behind the splash.
+    std::function<bool()> GameReady;
+    // The tutorial is complete: the in-game buttons come up.
+    std::function<void()> ShowInGameButtons;
+    // The tutorial view.
+    std::function<void()> ShowView;
+    std::function<void()> HideView;
+    std::function<void(const std::string& hint)> PlayHint;
+    std::function<bool(const std::string& hint)> PlayingHint;
+    // Stops the hint that plays.
+    std::function<void()> StopHint;
+
+    // The scene's host, or none; never throws.
+    static TutorialHost* Find() { return HasInstance() ? GetInstance() : nullptr; }
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// What the screens need from the game object: whether the game is loaded, the start of a run, a
+// restart, the in-game buttons, the sound settings applied to the mixer, an item by name and the follow
+// camera (whose picture the pause screen blurs). The game object fills it in; without one, or with a
+// hook unset, the screens see a game that is not loaded and their buttons for it do nothing. The
+// character in play comes from DiggerHost::Player, the item list from DiggerHost::Items.
+
+#include <functional>
+#include <string>
+
+#include "game/SceneSingleton.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class ItemDef;
+
+class GuiHost : public SceneSingleton<GuiHost> {
+public:
+    // The game is loaded, behind the splash.
+    std::function<bool()> GameReady;
+    std::function<void()> StartRun;
+    std::function<void()> Restart;
+    std::function<void()> ShowInGameButtons;
+    std::function<void()> HideInGameButtons;
+    std::function<void()> UpdateMusicAndSFX;
+    // The item definition of that name; none (with an error logged) for an unknown name.
+    std::function<ItemDef*(const std::string& name)> GetItem;
+    std::function<engine::Camera*()> GameCamera;
+
+    // The scene's host, or none; never throws.
+    static GuiHost* Find() { return HasInstance() ? GetInstance() : nullptr; }
+    // Calls an operation of the scene's host, when there is one and the operation is set.
+    static void Do(std::function<void()> GuiHost::*operation);
+    // Asks a question of the scene's host; false without one, or when it is unset.
+    static bool Ask(std::function<bool()> GuiHost::*question);
+};
+
+}  // namespace game
