@@ -113,7 +113,7 @@ void Game::FillDiggerHost(DiggerHost& digger) {
         HideInGameButtons();
     };
     digger.OfferContinue = [this](std::function<void()> onSaved,
-                                   std::function<void()> onNotSaved) -> engine::RoutineHandle {
+                                  std::function<void()> onNotSaved) -> engine::RoutineHandle {
         SaveMeView* offer = Gui::Views ? Gui::Views->SaveMeView.Get() : nullptr;
         if (!offer || CountDied > GameVars::SaveMeOfferMaxCountDied) {
             if (onNotSaved) onNotSaved();
@@ -178,7 +178,8 @@ void Game::FillTutorialHost(TutorialHost& tutorial) {
         return view && view->IsPlayingSequence(hint);
     };
     tutorial.StopHint = [] {
-        if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr) view->StopCurrentSequence();
+        if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr)
+            view->StopCurrentSequence();
     };
 }
 
@@ -207,6 +208,5 @@ void Game::HandCameraOver() {
         rig->Target.Reset();
     }
 }
-
 
 }  // namespace game
