@@ -26,7 +26,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
-#include "game/GameVars.h"
 #include "flow/GameHooks.h"
 #include "game/GameFades.h"
 #include "game/Noise.h"
@@ -59,8 +58,6 @@ class Game : public SceneSingleton<Game>, public GameFades {
 public:
     // Scene name of a character: this prefix and the character's name.
     static constexpr const char* CharacterScenePrefix = "Character";
-    // Kills closer than this in game time make a combo.
-    static constexpr float ComboTime = GameVars::ComboWindow;
 
     // The chasing dragon of the current load; replaced on every load.
     engine::Ref<Dragon> Ghost;

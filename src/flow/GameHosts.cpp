@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "flow/Game.h"
 #include "game/GameCamera.h"
+#include "game/GameVars.h"
 #include "objects/Chicken.h"
 #include "objects/StoreCube.h"
 #include "player/Digger.h"

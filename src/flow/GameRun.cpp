@@ -7,6 +7,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
 #include "flow/Game.h"
+#include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "objects/Chicken.h"
 #include "objects/Enemy.h"
@@ -69,7 +70,7 @@ void Game::MakeNoise(Noise noise) {
 void Game::DiggerKilledEnemy(Enemy* enemy) {
     LevelKillCount += 1;
     const float now = engine::Time::GameTime();
-    if (now - lastKilledTime < DiggerHost::ComboWindow) {
+    if (now - lastKilledTime < GameVars::ComboWindow) {
         Combo += 1;
         if (Gui::Views && enemy) {
             if (ComboView* view = Gui::Views->ComboView.Get()) {

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 #include "game/GameTime.h"
+#include "game/GameVars.h"
 #include "game/SaveGame.h"
 #include "player/DiggerHost.h"
 #include "player/GameInput.h"
@@ -388,7 +389,7 @@ void Digger::IncrementCoins(WorldObject* source, int coins) {
         const DiggerHost* host = DiggerHost::Find();
         if (host && host->Combo && host->LastKilledTime) {
             const int combo = host->Combo();
-            if (combo > 1 && Now() - host->LastKilledTime() < DiggerHost::ComboWindow)
+            if (combo > 1 && Now() - host->LastKilledTime() < GameVars::ComboWindow)
                 coins = engine::Mathf::ClampToInt(std::int64_t{coins} * combo);
         }
     }

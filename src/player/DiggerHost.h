@@ -16,7 +16,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "game/GameVars.h"
 #include "game/MissionType.h"
 #include "game/SceneSingleton.h"
 
@@ -27,8 +26,6 @@ class ItemDef;
 
 class DiggerHost : public SceneSingleton<DiggerHost> {
 public:
-    // Kills less than this many seconds of game time apart make a combo.
-    static constexpr float ComboWindow = GameVars::ComboWindow;
 
     // Noise at a world position: wakes the chasing dragon and starts the run on the first hit.
     std::function<void(const engine::Vector3& position)> MakeNoise;
