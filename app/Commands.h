@@ -10,7 +10,7 @@ namespace app {
 
 struct Command {
     std::string name;
-    std::string usage;    // one line: arguments and what it does
+    std::string usage;  // one line: arguments and what it does
     // Receives the arguments after the command's name; returns the exit code (2 for bad arguments).
     std::function<int(const std::vector<std::string>& args)> run;
 };
@@ -18,7 +18,8 @@ struct Command {
 std::vector<Command>& Commands();
 
 struct CommandRegistration {
-    CommandRegistration(std::string name, std::string usage, std::function<int(const std::vector<std::string>&)> run) {
+    CommandRegistration(std::string name, std::string usage,
+                        std::function<int(const std::vector<std::string>&)> run) {
         Commands().push_back({std::move(name), std::move(usage), std::move(run)});
     }
 };

@@ -32,8 +32,8 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
             // Where the run stood, for scripted runs and their tests to read back.
             if (game::Game::HasInstance() && game::World::HasInstance()) {
                 const game::Digger* player = game::Game::Instance().Player();
-                engine::Log::Info("Run at quit: " + std::to_string(game::World::Instance().Meters()) + " m, " +
-                                  std::to_string(player ? player->Coins : 0) + " coins");
+                engine::Log::Info("Run at quit: " + std::to_string(game::World::Instance().Meters()) +
+                                  " m, " + std::to_string(player ? player->Coins : 0) + " coins");
             }
             game::SaveGame::Instance().Save();
         };

@@ -40,7 +40,8 @@ void Pool::WarmUp(const std::string& key, const engine::PrefabRef& original, int
     if (original) {
         originals[key] = original;
         int count = poolSize - static_cast<int>(queue.size());
-        for (int i = 0; i < count; ++i) AddCopy(key, original);
+        for (int i = 0; i < count; ++i)
+            AddCopy(key, original);
     }
 }
 
@@ -109,7 +110,8 @@ int Pool::IdleCount(const std::string& key) const {
     auto it = pool.find(key);
     if (it == pool.end()) return 0;
     int n = 0;
-    for (const auto& r : it->second) n += static_cast<bool>(r);
+    for (const auto& r : it->second)
+        n += static_cast<bool>(r);
     return n;
 }
 

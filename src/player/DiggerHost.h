@@ -26,7 +26,6 @@ class ItemDef;
 
 class DiggerHost : public SceneSingleton<DiggerHost> {
 public:
-
     // Noise at a world position: wakes the chasing dragon and starts the run on the first hit.
     std::function<void(const engine::Vector3& position)> MakeNoise;
     // The running kill combo and the game time of the last kill.

@@ -34,10 +34,7 @@ void PauseView::OnStarted() {
     // Its own copy: the blur's values are this screen's.
     BlurMaterial =
         BlurMaterial ? engine::Material::CopyOf(*BlurMaterial) : std::make_shared<engine::Material>("Blur");
-    if (GuiButton* b = Restart.Get())
-        b->Click = [] {
-            GuiHost::Do(&GuiHost::Restart);
-        };
+    if (GuiButton* b = Restart.Get()) b->Click = [] { GuiHost::Do(&GuiHost::Restart); };
     if (GuiButton* b = Continue.Get()) b->Click = [this] { OnContinue(); };
     if (GuiButton* b = Options.Get())
         b->Click = [] {

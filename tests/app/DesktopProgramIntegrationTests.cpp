@@ -1,7 +1,7 @@
 #include <SDL.h>
-#include "support/TestPaths.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include "support/TestPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,9 +231,9 @@ TEST_F(DesktopProgramTest, DiggingTenRowsShowsTheCharacterDeeperWithTheCounters)
     }
     const std::string lastFrame = std::to_string(FirstSwipe + Rows * SwipeEvery + 60);
     // A seeded run rolls the same structure every time.
-    Outcome start = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames",
-                                            std::to_string(FirstSwipe - 5), "--screenshot", "start.png",
-                                            "--script", "dig.txt"});
+    Outcome start = RunProgram(
+        dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", std::to_string(FirstSwipe - 5),
+                     "--screenshot", "start.png", "--script", "dig.txt"});
     ASSERT_EQ(start.exitCode, 0) << start.err;
     fs::remove_all(dir.Path() / "user");
     Outcome dug = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", lastFrame,

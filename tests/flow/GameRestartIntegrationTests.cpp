@@ -14,7 +14,8 @@ class GameRestartTest : public testsupport::GameTest {
 protected:
     static size_t TreeSize(const engine::Object& o) {
         size_t n = 1;
-        for (const engine::Object* child : o.Children()) n += TreeSize(*child);
+        for (const engine::Object* child : o.Children())
+            n += TreeSize(*child);
         return n;
     }
     // Restarts the game and plays its load to the end. The live objects once it is ready, less those
@@ -39,10 +40,12 @@ TEST_F(GameRestartTest, ObjectsKeptBesideTheStackLevelOffOverRestarts) {
     Load();
     ASSERT_TRUE(RunUntilReady());
     std::vector<size_t> kept;
-    for (int i = 0; i < 12; ++i) kept.push_back(RestartAndCountKept());
+    for (int i = 0; i < 12; ++i)
+        kept.push_back(RestartAndCountKept());
     const size_t early = std::max({kept[0], kept[1], kept[2]});
     for (size_t i = 5; i < kept.size(); ++i)
-        EXPECT_LE(kept[i], early + early / 2) << "restart " << i + 1 << ", the first three kept at most " << early;
+        EXPECT_LE(kept[i], early + early / 2)
+            << "restart " << i + 1 << ", the first three kept at most " << early;
 }
 
 // The pool's idle coins lie switched off, so the character, appearing beside them while the game

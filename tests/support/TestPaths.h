@@ -5,4 +5,6 @@
 namespace testsupport {
 const char* ProgramPath();
 const char* TestDataDir();
+// The checkout's root, where src/ and app/ are.
+const char* SourceDir();
 }  // namespace testsupport

@@ -5,8 +5,6 @@
 #include "content/BlockKinds.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "objects/BarsCube.h"
-#include "world/Breakable.h"
-#include "world/Coin.h"
 #include "objects/CrackedCube.h"
 #include "objects/Spike.h"
 #include "support/EngineFixture.h"

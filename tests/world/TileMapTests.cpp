@@ -78,7 +78,8 @@ TEST_F(TileMapTest, ACellKeepsItsPlaceInTheWorldAcrossSectionsOfOtherWidths) {
     game::World::IndexSection = 0;
     game::TileMap* wide = Place(MakeSection(9, 4));
     game::TileMap* narrow = Place(MakeSection(5, 4));
-    for (auto* s : {wide, narrow}) s->Flippable = false;
+    for (auto* s : {wide, narrow})
+        s->Flippable = false;
     // Both are centred on x = 0: column 4 of nine is column 2 of five.
     EXPECT_EQ(wide->NormalizeCoord({0, 4, 4}), Coord(1, 2, 0));
     EXPECT_EQ(narrow->NormalizeCoord({1, 2, -1}), Coord(0, 4, 3));

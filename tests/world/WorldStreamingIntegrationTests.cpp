@@ -59,7 +59,6 @@ protected:
         }
         return d;
     }
-
 };
 
 // The game's sections streamed under a camera lowered through 600 m, twice over the same run: the first
@@ -117,7 +116,8 @@ TEST_F(WorldDescentTest, SixHundredMetresOfTheGameData) {
     ASSERT_TRUE(UntilReady());
     Descent second = Descend();
     EXPECT_LE(world->IdleSectionCount(), game::World::maxIdleSections);
-    EXPECT_LE(engine.Objects().LiveObjectCount(), objects * 11 / 10) << "first descent ended with " << objects;
+    EXPECT_LE(engine.Objects().LiveObjectCount(), objects * 11 / 10)
+        << "first descent ended with " << objects;
     EXPECT_EQ(second.newLevelAt, first.newLevelAt);
     EXPECT_LE(second.mostLiveSections, 12u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

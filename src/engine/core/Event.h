@@ -30,7 +30,8 @@ public:
         if (raising == 0) Compact();
     }
     void Clear() {
-        for (auto& l : listeners) l.alive = false;
+        for (auto& l : listeners)
+            l.alive = false;
         if (raising == 0) Compact();
     }
     bool Empty() const {
@@ -59,8 +60,9 @@ private:
         bool alive;
     };
     void Compact() {
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [](const Entry& e) { return !e.alive; }),
-                        listeners.end());
+        listeners.erase(
+            std::remove_if(listeners.begin(), listeners.end(), [](const Entry& e) { return !e.alive; }),
+            listeners.end());
     }
     std::vector<Entry> listeners;
     ListenerId nextId = 0;

@@ -17,7 +17,8 @@ Affine Affine::FromTRS(const Vector3& t, const Quaternion& q, const Vector3& s) 
     const float sc[3] = {s.x, s.y, s.z};
     const float tr[3] = {t.x, t.y, t.z};
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) a.M[row][col] = r[row][col] * sc[col];
+        for (int col = 0; col < 3; ++col)
+            a.M[row][col] = r[row][col] * sc[col];
         a.M[row][3] = tr[row];
     }
     return a;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Collider::ShapeKey BoxCollider::Key() const { return {Center.x, Center.y, Center.z, Size.x, Size.y, Size.z, 0}; }
+Collider::ShapeKey BoxCollider::Key() const {
+    return {Center.x, Center.y, Center.z, Size.x, Size.y, Size.z, 0};
+}
 
 ColliderShape BoxCollider::ShapeIn(const Affine& world) const {
     ColliderShape s;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Collider::ShapeKey BoxCollider2D::Key() const { return {Offset.x, Offset.y, Size.x, Size.y, 0, 0, 2}; }
+Collider::ShapeKey BoxCollider2D::Key() const {
+    return {Offset.x, Offset.y, Size.x, Size.y, 0, 0, 2};
+}
 
 ColliderShape BoxCollider2D::ShapeIn(const Affine& world) const {
     ColliderShape s;

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-Bounds Collider::GetBounds() const { return WorldShape().Box; }
+Bounds Collider::GetBounds() const {
+    return WorldShape().Box;
+}
 
-ColliderShape Collider::WorldShape() const { return ShapeIn(Affine::WorldOf(Owner())); }
+ColliderShape Collider::WorldShape() const {
+    return ShapeIn(Affine::WorldOf(Owner()));
+}
 
 PhysicsBody* Collider::AttachedBody() const {
     const bool flat = Is2D();
@@ -23,11 +27,17 @@ PhysicsBody* Collider::AttachedBody() const {
     return nullptr;
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return dynamic_cast<Rigidbody*>(AttachedBody()); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return dynamic_cast<Rigidbody*>(AttachedBody());
+}
 
-Rigidbody2D* Collider::AttachedRigidbody2D() const { return dynamic_cast<Rigidbody2D*>(AttachedBody()); }
+Rigidbody2D* Collider::AttachedRigidbody2D() const {
+    return dynamic_cast<Rigidbody2D*>(AttachedBody());
+}
 
-void Collider::OnActivated() { PhysicsSystem::Get().Register(*this); }
+void Collider::OnActivated() {
+    PhysicsSystem::Get().Register(*this);
+}
 
 void Collider::OnDeactivated() {
     if (system) system->Unregister(*this);

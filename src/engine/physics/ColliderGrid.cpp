@@ -40,7 +40,8 @@ void ColliderGrid::Insert(int slot, const Range& r) {
         return;
     }
     for (int x = r.X0; x <= r.X1; ++x) {
-        for (int y = r.Y0; y <= r.Y1; ++y) FindOrAdd(Key(x, y)).push_back(slot);
+        for (int y = r.Y0; y <= r.Y1; ++y)
+            FindOrAdd(Key(x, y)).push_back(slot);
     }
 }
 
@@ -66,7 +67,9 @@ void ColliderGrid::Remove(int slot, const Range& r) {
     }
 }
 
-const std::vector<int>* ColliderGrid::Cell(int x, int y) const { return Find(Key(x, y)); }
+const std::vector<int>* ColliderGrid::Cell(int x, int y) const {
+    return Find(Key(x, y));
+}
 
 std::vector<int>& ColliderGrid::FindOrAdd(uint64_t key) {
     if ((used + 1) * 2 > table.size()) Grow();
@@ -89,7 +92,8 @@ std::vector<int>& ColliderGrid::FindOrAdd(uint64_t key) {
 
 void ColliderGrid::Erase(uint64_t key) {
     size_t i = Hash(key) & mask;
-    while (table[i].list >= 0 && table[i].key != key) i = (i + 1) & mask;
+    while (table[i].list >= 0 && table[i].key != key)
+        i = (i + 1) & mask;
     if (table[i].list < 0) return;
     freeLists.push_back(table[i].list);  // keeps its memory for the next cell
     table[i] = {};
@@ -113,7 +117,8 @@ void ColliderGrid::Grow() {
     for (const Bucket& b : old) {
         if (b.list < 0) continue;
         size_t i = Hash(b.key) & mask;
-        while (table[i].list >= 0) i = (i + 1) & mask;
+        while (table[i].list >= 0)
+            i = (i + 1) & mask;
         table[i] = b;
     }
 }

@@ -99,14 +99,16 @@ void ColliderGrid::ForEachInRange(const Range& r, F&& f) const {
             if (b.list < 0) continue;
             int x = (int)(uint32_t)(b.key >> 32), y = (int)(uint32_t)b.key;
             if (x < r.X0 || x > r.X1 || y < r.Y0 || y > r.Y1) continue;
-            for (int s : lists[b.list]) f(s);
+            for (int s : lists[b.list])
+                f(s);
         }
         return;
     }
     for (int x = r.X0; x <= r.X1; ++x) {
         for (int y = r.Y0; y <= r.Y1; ++y) {
             if (const std::vector<int>* slots = Find(Key(x, y))) {
-                for (int s : *slots) f(s);
+                for (int s : *slots)
+                    f(s);
             }
         }
     }

@@ -14,8 +14,9 @@ namespace {
 PhysicsSystem::QueryFilter Filter(int layerMask, QueryTriggerInteraction triggers) {
     PhysicsSystem::QueryFilter f;
     f.LayerMask = layerMask;
-    f.HitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? Physics::QueriesHitTriggers
-                                                                  : triggers == QueryTriggerInteraction::Collide;
+    f.HitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                        ? Physics::QueriesHitTriggers
+                        : triggers == QueryTriggerInteraction::Collide;
     return f;
 }
 
@@ -32,7 +33,8 @@ RaycastHit ToHit(const PhysicsSystem::RayHit& h, const Vector3& origin, const Ve
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     PhysicsSystem::RayHit h;
-    if (PhysicsSystem::Get().Raycast(false, origin, direction, maxDistance, Filter(layerMask, triggers), &h, 1) == 0) {
+    if (PhysicsSystem::Get().Raycast(false, origin, direction, maxDistance, Filter(layerMask, triggers), &h,
+                                     1) == 0) {
         hit = {};
         return false;
     }
@@ -46,8 +48,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, RaycastHit* results, int capacity,
-                             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, RaycastHit* results,
+                             int capacity, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers) {
     if (!results || capacity <= 0) return 0;
     auto& system = PhysicsSystem::Get();
     // More hits than colliders cannot come, so the scratch stays small whatever capacity says.
@@ -55,7 +58,8 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, Ra
     scratch.resize(static_cast<size_t>(std::max(1, std::min(capacity, system.ColliderCount(false)))));
     int n = system.Raycast(false, origin, direction, maxDistance, Filter(layerMask, triggers), scratch.data(),
                            static_cast<int>(scratch.size()));
-    for (int i = 0; i < n; ++i) results[i] = ToHit(scratch[i], origin, direction);
+    for (int i = 0; i < n; ++i)
+        results[i] = ToHit(scratch[i], origin, direction);
     return n;
 }
 
@@ -64,17 +68,21 @@ int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, Collider
     return PhysicsSystem::Get().OverlapSphere(center, radius, Filter(layerMask, triggers), results, capacity);
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, Collider** results, int capacity,
-                                int layerMask, QueryTriggerInteraction triggers) {
-    Bounds box(center, Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)) * 2);
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, Collider** results,
+                                int capacity, int layerMask, QueryTriggerInteraction triggers) {
+    Bounds box(center,
+               Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)) * 2);
     return PhysicsSystem::Get().OverlapBox(false, box, Filter(layerMask, triggers), results, capacity);
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     Collider* any = nullptr;
     return OverlapSphereNonAlloc(center, radius, &any, 1, layerMask, triggers) > 0;
 }
 
-void Physics::SyncTransforms() { PhysicsSystem::Get().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsSystem::Get().SyncTransforms();
+}
 
 }  // namespace engine

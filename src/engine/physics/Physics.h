@@ -38,18 +38,19 @@ public:
                         float maxDistance = Mathf::Infinity, int layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
-                        int layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        int layerMask = AllLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit within maxDistance, nearest first; returns how many were written (at most capacity).
-    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, RaycastHit* results, int capacity,
-                               float maxDistance = Mathf::Infinity, int layerMask = AllLayers,
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, RaycastHit* results,
+                               int capacity, float maxDistance = Mathf::Infinity, int layerMask = AllLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders closer to the centre than radius (touching does not count), in registration order.
     static int OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders overlapping the axis-aligned box (touching does not count), in registration order.
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, Collider** results, int capacity,
-                                  int layerMask = AllLayers,
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, Collider** results,
+                                  int capacity, int layerMask = AllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = AllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -31,7 +31,8 @@ RaycastHit2D ToHit(const PhysicsSystem::RayHit& h, Vector2 origin, Vector2 direc
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     PhysicsSystem::RayHit h;
-    if (PhysicsSystem::Get().Raycast(true, origin, direction, distance, Filter(layerMask), &h, 1) == 0) return {};
+    if (PhysicsSystem::Get().Raycast(true, origin, direction, distance, Filter(layerMask), &h, 1) == 0)
+        return {};
     return ToHit(h, origin, direction, distance);
 }
 
@@ -44,7 +45,8 @@ int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, RaycastHit2D* 
     scratch.resize(static_cast<size_t>(std::max(1, std::min(capacity, system.ColliderCount(true)))));
     int n = system.Raycast(true, origin, direction, distance, Filter(layerMask), scratch.data(),
                            static_cast<int>(scratch.size()));
-    for (int i = 0; i < n; ++i) results[i] = ToHit(scratch[i], origin, direction, distance);
+    for (int i = 0; i < n; ++i)
+        results[i] = ToHit(scratch[i], origin, direction, distance);
     return n;
 }
 
@@ -69,6 +71,8 @@ int Physics2D::OverlapPointNonAlloc(Vector2 point, Collider** results, int capac
     return PhysicsSystem::Get().OverlapPoint(true, point, Filter(layerMask), results, capacity);
 }
 
-void Physics2D::SyncTransforms() { PhysicsSystem::Get().SyncTransforms(); }
+void Physics2D::SyncTransforms() {
+    PhysicsSystem::Get().SyncTransforms();
+}
 
 }  // namespace engine

@@ -41,7 +41,8 @@ public:
                                   int layerMask = AllLayers);
     // The first-registered collider that contains the point (its edges included).
     static Collider* OverlapPoint(Vector2 point, int layerMask = AllLayers);
-    static int OverlapPointNonAlloc(Vector2 point, Collider** results, int capacity, int layerMask = AllLayers);
+    static int OverlapPointNonAlloc(Vector2 point, Collider** results, int capacity,
+                                    int layerMask = AllLayers);
     // Brings every collider in line with its transform now (queries do this on their own).
     static void SyncTransforms();
 };

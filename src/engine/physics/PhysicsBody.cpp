@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void PhysicsBody::OnActivated() { PhysicsSystem::Get().Register(*this); }
+void PhysicsBody::OnActivated() {
+    PhysicsSystem::Get().Register(*this);
+}
 
 void PhysicsBody::OnDeactivated() {
     if (system) system->Unregister(*this);

@@ -85,20 +85,26 @@ ShapeKey ReadKey(const Watch& w) {
             auto* b = static_cast<const SphereCollider*>(w.collider);
             return {b->Center.x, b->Center.y, b->Center.z, b->Radius, 0, 0, 1};
         }
-        case Kind::Other: break;
+        case Kind::Other:
+            break;
     }
     return {};
 }
 
 // Bitwise: the question is whether the values were written since, and NaN stays NaN.
-inline uint32_t Diff(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
-inline bool SameBits(const Vector3& a, const Vector3& b) { return (Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z)) == 0; }
+inline uint32_t Diff(float a, float b) {
+    return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b);
+}
+inline bool SameBits(const Vector3& a, const Vector3& b) {
+    return (Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z)) == 0;
+}
 inline bool SameBits(const Quaternion& a, const Quaternion& b) {
     return (Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z) | Diff(a.w, b.w)) == 0;
 }
 inline bool SameBits(const ShapeKey& a, const ShapeKey& b) {
     uint32_t d = 0;
-    for (size_t i = 0; i < a.size(); ++i) d |= Diff(a[i], b[i]);
+    for (size_t i = 0; i < a.size(); ++i)
+        d |= Diff(a[i], b[i]);
     return d == 0;
 }
 
@@ -112,7 +118,9 @@ struct PairKey {
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 
-bool KeyLess(long long a1, long long b1, long long a2, long long b2) { return a1 != a2 ? a1 < a2 : b1 < b2; }
+bool KeyLess(long long a1, long long b1, long long a2, long long b2) {
+    return a1 != a2 ? a1 < a2 : b1 < b2;
+}
 
 bool LayerMatches(int mask, int layer) {
     if (mask == -1) return true;
@@ -120,17 +128,23 @@ bool LayerMatches(int mask, int layer) {
     return (static_cast<unsigned>(mask) >> layer & 1u) != 0;
 }
 
-bool IsNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+bool IsNaN(const Vector3& v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
 
-float Axis(const Vector3& v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
+float Axis(const Vector3& v, int a) {
+    return a == 0 ? v.x : (a == 1 ? v.y : v.z);
+}
 
 float SqrDistance(const Vector3& p, const Bounds& b, int axes) {
     float sum = 0;
     Vector3 lo = b.Min(), hi = b.Max();
     for (int a = 0; a < axes; ++a) {
         float v = Axis(p, a), d = 0;
-        if (v < Axis(lo, a)) d = Axis(lo, a) - v;
-        else if (v > Axis(hi, a)) d = v - Axis(hi, a);
+        if (v < Axis(lo, a))
+            d = Axis(lo, a) - v;
+        else if (v > Axis(hi, a))
+            d = v - Axis(hi, a);
         sum += d * d;
     }
     return sum;
@@ -144,8 +158,10 @@ bool ShapesOverlap(const ColliderShape& s, const ColliderShape& t, bool flat) {
         float r = s.SphereRadius + t.SphereRadius;
         return (s.SphereCenter - t.SphereCenter).SqrMagnitude() < r * r;
     }
-    if (s.ShapeKind == Kind::Sphere) return SqrDistance(s.SphereCenter, t.Box, axes) < s.SphereRadius * s.SphereRadius;
-    if (t.ShapeKind == Kind::Sphere) return SqrDistance(t.SphereCenter, s.Box, axes) < t.SphereRadius * t.SphereRadius;
+    if (s.ShapeKind == Kind::Sphere)
+        return SqrDistance(s.SphereCenter, t.Box, axes) < s.SphereRadius * s.SphereRadius;
+    if (t.ShapeKind == Kind::Sphere)
+        return SqrDistance(t.SphereCenter, s.Box, axes) < t.SphereRadius * t.SphereRadius;
     Vector3 sLo = s.Box.Min(), sHi = s.Box.Max(), tLo = t.Box.Min(), tHi = t.Box.Max();
     for (int a = 0; a < axes; ++a) {
         if (!(Axis(sLo, a) < Axis(tHi, a) && Axis(tLo, a) < Axis(sHi, a))) return false;
@@ -165,8 +181,8 @@ bool ShapeContains(const ColliderShape& s, const Vector3& p, bool flat) {
 }
 
 // d is unit length. A ray that starts inside (faces included) hits at 0 when insideHits, else misses.
-bool RayShape(const ColliderShape& s, const Vector3& o, const Vector3& d, bool flat, bool insideHits, float& t,
-              Vector3& normal) {
+bool RayShape(const ColliderShape& s, const Vector3& o, const Vector3& d, bool flat, bool insideHits,
+              float& t, Vector3& normal) {
     if (s.ShapeKind == ColliderShape::Kind::Sphere) {
         Vector3 m = o - s.SphereCenter;
         float b = Vector3::Dot(m, d);
@@ -219,7 +235,8 @@ bool RayShape(const ColliderShape& s, const Vector3& o, const Vector3& d, bool f
 
 int Depth(const Object& o) {
     int d = 0;
-    for (const Object* p = o.Parent(); p; p = p->Parent()) ++d;
+    for (const Object* p = o.Parent(); p; p = p->Parent())
+        ++d;
     return d;
 }
 
@@ -270,9 +287,9 @@ struct PhysicsSystem::World {
     std::vector<int> freeSlots;
     int live = 0;
     ColliderGrid grid;
-    bool fullDue = true;       // a new frame: every collider is to be looked at
-    bool quickDue = true;      // a new step or frame: colliders with bodies are to be looked at
-    std::vector<int> fresh;    // slots registered since the last full sync
+    bool fullDue = true;     // a new frame: every collider is to be looked at
+    bool quickDue = true;    // a new step or frame: colliders with bodies are to be looked at
+    std::vector<int> fresh;  // slots registered since the last full sync
     std::vector<Node> nodes;
     std::vector<int> freeNodes;
     std::unordered_map<const Object*, int> nodeOf;
@@ -283,21 +300,22 @@ struct PhysicsSystem::World {
     bool hasExtent = false, extentLoose = false;
     float extent[4] = {0, 0, 0, 0};
 
-    std::vector<PhysicsBody*> bodies;                // registered, in order
-    std::vector<Ref<Object>> bodyOwnersChanged;      // bodies arrived here: re-attach below them
-    std::vector<int> bodied;                         // slots whose collider has a body
+    std::vector<PhysicsBody*> bodies;            // registered, in order
+    std::vector<Ref<Object>> bodyOwnersChanged;  // bodies arrived here: re-attach below them
+    std::vector<int> bodied;                     // slots whose collider has a body
     bool bodiedDirty = false;
-    std::vector<Pair> pairs;                         // current contacts, sorted by (a, b)
+    std::vector<Pair> pairs;  // current contacts, sorted by (a, b)
 
-    std::vector<PairKey> found;  // scratch
-    std::vector<Pair> nextPairs;  // scratch
-    std::vector<Hit> hits;       // scratch
+    std::vector<PairKey> found;                             // scratch
+    std::vector<Pair> nextPairs;                            // scratch
+    std::vector<Hit> hits;                                  // scratch
     std::vector<std::pair<long long, Collider*>> overlaps;  // scratch
     std::vector<Collider*> containing;                      // scratch
 
     uint32_t NextStamp() {
         if (++stamp == 0) {
-            for (Broad& b : broad) b.stamp = 0;
+            for (Broad& b : broad)
+                b.stamp = 0;
             stamp = 1;
         }
         return stamp;
@@ -326,7 +344,8 @@ struct PhysicsSystem::World {
         extent[2] = std::max(extent[2], hi.x), extent[3] = std::max(extent[3], hi.y);
     }
     bool Passes(const Entry& e, const QueryFilter& f) const {
-        return (f.HitTriggers || !e.collider->IsTrigger) && LayerMatches(f.LayerMask, e.collider->Owner().Layer());
+        return (f.HitTriggers || !e.collider->IsTrigger) &&
+               LayerMatches(f.LayerMask, e.collider->Owner().Layer());
     }
 };
 
@@ -343,7 +362,8 @@ PhysicsSystem::~PhysicsSystem() {
             e.collider->system = nullptr;
             e.collider->slot = -1;
         }
-        for (PhysicsBody* b : w->bodies) b->system = nullptr;
+        for (PhysicsBody* b : w->bodies)
+            b->system = nullptr;
     }
 }
 
@@ -352,7 +372,9 @@ PhysicsSystem& PhysicsSystem::Install(Engine& engine) {
     return *engine.AddSystem(std::make_unique<PhysicsSystem>());
 }
 
-PhysicsSystem& PhysicsSystem::Get() { return Install(Engine::Current()); }
+PhysicsSystem& PhysicsSystem::Get() {
+    return Install(Engine::Current());
+}
 
 // ---- Registration ----
 
@@ -380,8 +402,8 @@ void PhysicsSystem::Register(Collider& c) {
     watch.owner = &c.Owner();
     watch.collider = &c;
     const std::type_info& type = typeid(c);
-    watch.kind = type == typeid(BoxCollider)     ? Kind::Box
-                 : type == typeid(BoxCollider2D) ? Kind::Box2D
+    watch.kind = type == typeid(BoxCollider)      ? Kind::Box
+                 : type == typeid(BoxCollider2D)  ? Kind::Box2D
                  : type == typeid(SphereCollider) ? Kind::Sphere
                                                   : Kind::Other;
     c.system = this;
@@ -660,7 +682,8 @@ void PhysicsSystem::Sync(World& w) {
     }
     const int n = static_cast<int>(w.watches.size());
     constexpr int Ahead = 8;
-    for (int s = 0; s < std::min(Ahead, n); ++s) Prefetch(w.watches[s]);
+    for (int s = 0; s < std::min(Ahead, n); ++s)
+        Prefetch(w.watches[s]);
     for (int s = 0; s < n; ++s) {
         if (s + Ahead < n) Prefetch(w.watches[s + Ahead]);
         if (Moved(w, s)) Refresh(w, s);
@@ -686,7 +709,8 @@ void PhysicsSystem::FreshSync(World& w) {
     // Colliders registered since the last sync may have been configured or placed since.
     if (w.fresh.empty()) return;
     ++w.pass;
-    for (int s : w.fresh) Refresh(w, s);
+    for (int s : w.fresh)
+        Refresh(w, s);
 }
 
 void PhysicsSystem::AttachToNewBodies(World& w) {
@@ -712,13 +736,17 @@ void PhysicsSystem::RebuildBodied(World& w) {
 }
 
 void PhysicsSystem::SyncForQuery(World& w) {
-    if (w.fullDue || AutoSyncTransforms) Sync(w);
-    else if (w.quickDue) QuickSync(w);
-    else FreshSync(w);
+    if (w.fullDue || AutoSyncTransforms)
+        Sync(w);
+    else if (w.quickDue)
+        QuickSync(w);
+    else
+        FreshSync(w);
 }
 
 void PhysicsSystem::SyncTransforms() {
-    for (auto& w : worlds) Sync(*w);
+    for (auto& w : worlds)
+        Sync(*w);
 }
 
 void PhysicsSystem::RecomputeExtent(World& w) {
@@ -751,7 +779,8 @@ void PhysicsSystem::IntegrateBodies(float dt) {
         }
     }
     // Each body ends where it integrated to, in world space: place parents before their children.
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.depth < y.depth; });
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const Move& x, const Move& y) { return x.depth < y.depth; });
     for (const Move& m : moves) {
         Object& o = m.body->Owner();
         if (m.motion.Turned) o.SetRotation(m.rotation);
@@ -784,11 +813,14 @@ void PhysicsSystem::FindContacts(World& w, std::vector<Event>& ended, std::vecto
                 if (other.body->CountsAsBody() && other.seq < e.seq) return;  // that one finds this pair
             }
             if (!trigger && !other.collider->IsTrigger) return;
-            if (e.seq < other.seq) w.found.push_back({e.seq, other.seq, s, o});
-            else w.found.push_back({other.seq, e.seq, o, s});
+            if (e.seq < other.seq)
+                w.found.push_back({e.seq, other.seq, s, o});
+            else
+                w.found.push_back({other.seq, e.seq, o, s});
         };
         w.grid.ForEachInRange(w.grid.QueryRange(lo.x, lo.y, hi.x, hi.y), consider);
-        for (int o : w.grid.Large()) consider(o);
+        for (int o : w.grid.Large())
+            consider(o);
     }
     std::sort(w.found.begin(), w.found.end());
 
@@ -843,22 +875,28 @@ void PhysicsSystem::FindContacts(World& w, std::vector<Event>& ended, std::vecto
 }
 
 void PhysicsSystem::OnFrameStart() {
-    for (auto& w : worlds) w->fullDue = w->quickDue = true;
+    for (auto& w : worlds)
+        w->fullDue = w->quickDue = true;
 }
 
 void PhysicsSystem::OnPhysicsStep() {
     IntegrateBodies(Time::FixedDeltaTime());
     std::vector<Event> ended, began;
     for (auto& w : worlds) {
-        if (w->fullDue) Sync(*w);
-        else QuickSync(*w);
+        if (w->fullDue)
+            Sync(*w);
+        else
+            QuickSync(*w);
         FindContacts(*w, ended, began);
     }
     // Ends first, so that moving from one trigger into the next leaves the new one in charge.
-    for (const Event& ev : ended) Dispatch(ev);
-    for (const Event& ev : began) Dispatch(ev);
+    for (const Event& ev : ended)
+        Dispatch(ev);
+    for (const Event& ev : began)
+        Dispatch(ev);
     // Callbacks and the next ticks move bodies.
-    for (auto& w : worlds) w->quickDue = true;
+    for (auto& w : worlds)
+        w->quickDue = true;
 }
 
 void PhysicsSystem::Dispatch(const Event& ev) {
@@ -879,7 +917,8 @@ void PhysicsSystem::Dispatch(const Event& ev) {
     }
 }
 
-void PhysicsSystem::Deliver(World& w, const Side& side, Collider& other, bool began, long long a, long long b) {
+void PhysicsSystem::Deliver(World& w, const Side& side, Collider& other, bool began, long long a,
+                            long long b) {
     Object* targets[2] = {side.object.Get(), side.bodyObject.Get()};
     for (Object* target : targets) {
         if (!target || target->IsDestroyed()) continue;
@@ -894,7 +933,8 @@ void PhysicsSystem::Deliver(World& w, const Side& side, Collider& other, bool be
             many.resize(count);
             list = many.data();
         }
-        for (size_t k = 0; k < count; ++k) list[k] = components[k].get();
+        for (size_t k = 0; k < count; ++k)
+            list[k] = components[k].get();
         for (size_t k = 0; k < count; ++k) {
             Component* c = list[k];
             if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
@@ -925,7 +965,8 @@ int PhysicsSystem::Raycast(bool flat, const Vector3& origin, const Vector3& dire
         auto& inside = w.containing;
         inside.resize(static_cast<size_t>(std::min(capacity, std::max(w.live, 1))));
         int n = OverlapPoint(true, o, filter, inside.data(), static_cast<int>(inside.size()));
-        for (int i = 0; i < n; ++i) results[i] = {inside[i], 0, Vector3::Zero()};
+        for (int i = 0; i < n; ++i)
+            results[i] = {inside[i], 0, Vector3::Zero()};
         return n;
     }
     d = d / length;
@@ -954,7 +995,8 @@ int PhysicsSystem::Raycast(bool flat, const Vector3& origin, const Vector3& dire
             best = h;
         }
     };
-    for (int s : w.grid.Large()) consider(s);
+    for (int s : w.grid.Large())
+        consider(s);
 
     // The part of the ray over the filed colliders' x-y extent.
     float tStart = 0, tEnd = maxD;
@@ -977,7 +1019,8 @@ int PhysicsSystem::Raycast(bool flat, const Vector3& origin, const Vector3& dire
     if (walk) {
         const float cell = w.grid.CellSize();
         w.grid.WalkRay({o.x, o.y}, {d.x, d.y}, tStart, tEnd, [&](const std::vector<int>& slots, float tExit) {
-            for (int s : slots) consider(s);
+            for (int s : slots)
+                consider(s);
             // Whatever was not seen yet is hit beyond this cell.
             return !(nearestOnly && best.collider && best.t < tExit - 1e-5f * (cell + std::fabs(tExit)));
         });
@@ -988,16 +1031,19 @@ int PhysicsSystem::Raycast(bool flat, const Vector3& origin, const Vector3& dire
         results[0] = {best.collider, best.t, best.normal};
         return 1;
     }
-    auto closer = [](const World::Hit& x, const World::Hit& y) { return x.t != y.t ? x.t < y.t : x.seq < y.seq; };
+    auto closer = [](const World::Hit& x, const World::Hit& y) {
+        return x.t != y.t ? x.t < y.t : x.seq < y.seq;
+    };
     const int n = std::min(capacity, static_cast<int>(w.hits.size()));
     std::partial_sort(w.hits.begin(), w.hits.begin() + n, w.hits.end(), closer);
-    for (int i = 0; i < n; ++i) results[i] = {w.hits[i].collider, w.hits[i].t, w.hits[i].normal};
+    for (int i = 0; i < n; ++i)
+        results[i] = {w.hits[i].collider, w.hits[i].t, w.hits[i].normal};
     return n;
 }
 
 template <typename Test>
-int PhysicsSystem::Overlap(World& w, const Bounds& area, const QueryFilter& filter, Test&& test, Collider** results,
-                           int capacity) {
+int PhysicsSystem::Overlap(World& w, const Bounds& area, const QueryFilter& filter, Test&& test,
+                           Collider** results, int capacity) {
     if (!results || capacity <= 0) return 0;
     SyncForQuery(w);
     if (IsNaN(area.Center) || IsNaN(area.Extents)) return 0;
@@ -1011,11 +1057,13 @@ int PhysicsSystem::Overlap(World& w, const Bounds& area, const QueryFilter& filt
         w.overlaps.emplace_back(e.seq, e.collider);
     };
     w.grid.ForEachInRange(w.grid.QueryRange(lo.x, lo.y, hi.x, hi.y), consider);
-    for (int s : w.grid.Large()) consider(s);
+    for (int s : w.grid.Large())
+        consider(s);
     const int n = std::min(capacity, static_cast<int>(w.overlaps.size()));
     std::partial_sort(w.overlaps.begin(), w.overlaps.begin() + n, w.overlaps.end(),
                       [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (int i = 0; i < n; ++i) results[i] = w.overlaps[i].second;
+    for (int i = 0; i < n; ++i)
+        results[i] = w.overlaps[i].second;
     return n;
 }
 
@@ -1023,8 +1071,9 @@ int PhysicsSystem::OverlapBox(bool flat, const Bounds& box, const QueryFilter& f
                               int capacity) {
     ColliderShape query;
     query.Box = box;
-    return Overlap(WorldOf(flat), box, filter, [&](const ColliderShape& s) { return ShapesOverlap(query, s, flat); },
-                   results, capacity);
+    return Overlap(
+        WorldOf(flat), box, filter, [&](const ColliderShape& s) { return ShapesOverlap(query, s, flat); },
+        results, capacity);
 }
 
 int PhysicsSystem::OverlapBox2D(Vector2 center, Vector2 size, float angle, const QueryFilter& filter,
@@ -1038,7 +1087,8 @@ int PhysicsSystem::OverlapBox2D(Vector2 center, Vector2 size, float angle, const
     // A turned box against axis-aligned ones: separating axes are the four box sides.
     const float c = std::cos(turn * Mathf::Deg2Rad), s = std::sin(turn * Mathf::Deg2Rad);
     const Vector2 u{c, s}, v{-s, c};
-    const Vector2 reach{half.x * std::fabs(c) + half.y * std::fabs(s), half.x * std::fabs(s) + half.y * std::fabs(c)};
+    const Vector2 reach{half.x * std::fabs(c) + half.y * std::fabs(s),
+                        half.x * std::fabs(s) + half.y * std::fabs(c)};
     auto test = [&](const ColliderShape& shape) {
         const Vector2 bc = shape.Box.Center.XY(), bh = shape.Box.Extents.XY();
         const Vector2 gap = bc - center;
@@ -1050,30 +1100,36 @@ int PhysicsSystem::OverlapBox2D(Vector2 center, Vector2 size, float angle, const
         }
         return true;
     };
-    return Overlap(WorldOf(true), Bounds({center.x, center.y, 0}, {reach.x * 2, reach.y * 2, 0}), filter, test,
-                   results, capacity);
+    return Overlap(WorldOf(true), Bounds({center.x, center.y, 0}, {reach.x * 2, reach.y * 2, 0}), filter,
+                   test, results, capacity);
 }
 
-int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter, Collider** results,
-                                 int capacity) {
+int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
+                                 Collider** results, int capacity) {
     if (!(radius >= 0)) return 0;
     ColliderShape query;
     query.ShapeKind = ColliderShape::Kind::Sphere;
     query.SphereCenter = center;
     query.SphereRadius = radius;
     query.Box = Bounds(center, Vector3(radius, radius, radius) * 2);
-    return Overlap(WorldOf(false), query.Box, filter,
-                   [&](const ColliderShape& s) { return ShapesOverlap(query, s, false); }, results, capacity);
+    return Overlap(
+        WorldOf(false), query.Box, filter,
+        [&](const ColliderShape& s) { return ShapesOverlap(query, s, false); }, results, capacity);
 }
 
-int PhysicsSystem::OverlapPoint(bool flat, const Vector3& point, const QueryFilter& filter, Collider** results,
-                                int capacity) {
-    return Overlap(WorldOf(flat), Bounds(point, Vector3::Zero()), filter,
-                   [&](const ColliderShape& s) { return ShapeContains(s, point, flat); }, results, capacity);
+int PhysicsSystem::OverlapPoint(bool flat, const Vector3& point, const QueryFilter& filter,
+                                Collider** results, int capacity) {
+    return Overlap(
+        WorldOf(flat), Bounds(point, Vector3::Zero()), filter,
+        [&](const ColliderShape& s) { return ShapeContains(s, point, flat); }, results, capacity);
 }
 
-int PhysicsSystem::ColliderCount(bool flat) const { return worlds[flat ? 1 : 0]->live; }
+int PhysicsSystem::ColliderCount(bool flat) const {
+    return worlds[flat ? 1 : 0]->live;
+}
 
-int PhysicsSystem::ContactCount(bool flat) const { return static_cast<int>(worlds[flat ? 1 : 0]->pairs.size()); }
+int PhysicsSystem::ContactCount(bool flat) const {
+    return static_cast<int>(worlds[flat ? 1 : 0]->pairs.size());
+}
 
 }  // namespace engine

@@ -77,7 +77,8 @@ public:
     int OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter, Collider** results,
                       int capacity);
     // Colliders that contain the point (their faces included).
-    int OverlapPoint(bool flat, const Vector3& point, const QueryFilter& filter, Collider** results, int capacity);
+    int OverlapPoint(bool flat, const Vector3& point, const QueryFilter& filter, Collider** results,
+                     int capacity);
 
     // Refreshes every collider's shape from its transform now.
     void SyncTransforms();

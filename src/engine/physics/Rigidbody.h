@@ -9,10 +9,10 @@ namespace engine {
 class Rigidbody : public PhysicsBody {
 public:
     float Mass = 1;
-    float Drag = 0;            // fraction of the velocity lost per second
+    float Drag = 0;  // fraction of the velocity lost per second
     float AngularDrag = 0.05f;
     Vector3 Velocity;
-    Vector3 AngularVelocity;   // degrees per second
+    Vector3 AngularVelocity;  // degrees per second
     bool UseGravity = true;
     // Moved only by MovePosition / MoveRotation; forces, velocity and gravity are ignored.
     bool IsKinematic = false;

@@ -5,27 +5,47 @@
 namespace engine {
 
 namespace {
-float SafeMass(float mass) { return mass > 1e-7f ? mass : 1e-7f; }
-float Damping(float drag, float dt) { return Mathf::Clamp01(1 - drag * dt); }
+float SafeMass(float mass) {
+    return mass > 1e-7f ? mass : 1e-7f;
+}
+float Damping(float drag, float dt) {
+    return Mathf::Clamp01(1 - drag * dt);
+}
 }  // namespace
 
 void Rigidbody2D::AddForce(const Vector2& force, ForceMode mode) {
     if (BodyType != RigidbodyType2D::Dynamic) return;
     switch (mode) {
-        case ForceMode::Force: pendingAcceleration += force / SafeMass(Mass); break;
-        case ForceMode::Acceleration: pendingAcceleration += force; break;
-        case ForceMode::Impulse: Velocity += force / SafeMass(Mass); break;
-        case ForceMode::VelocityChange: Velocity += force; break;
+        case ForceMode::Force:
+            pendingAcceleration += force / SafeMass(Mass);
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            Velocity += force / SafeMass(Mass);
+            break;
+        case ForceMode::VelocityChange:
+            Velocity += force;
+            break;
     }
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
     if (BodyType != RigidbodyType2D::Dynamic) return;
     switch (mode) {
-        case ForceMode::Force: pendingAngularAcceleration += torque / SafeMass(Mass); break;
-        case ForceMode::Acceleration: pendingAngularAcceleration += torque; break;
-        case ForceMode::Impulse: AngularVelocity += torque / SafeMass(Mass); break;
-        case ForceMode::VelocityChange: AngularVelocity += torque; break;
+        case ForceMode::Force:
+            pendingAngularAcceleration += torque / SafeMass(Mass);
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            AngularVelocity += torque / SafeMass(Mass);
+            break;
+        case ForceMode::VelocityChange:
+            AngularVelocity += torque;
+            break;
     }
 }
 

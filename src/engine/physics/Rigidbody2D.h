@@ -26,7 +26,9 @@ public:
 
     bool IsKinematic() const { return BodyType == RigidbodyType2D::Kinematic; }
     // true makes the body kinematic, false dynamic.
-    void SetIsKinematic(bool value) { BodyType = value ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic; }
+    void SetIsKinematic(bool value) {
+        BodyType = value ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic;
+    }
 
     bool Is2D() const override { return true; }
     bool TakesPartInContacts() const override { return Simulated; }

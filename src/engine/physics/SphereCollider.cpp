@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Collider::ShapeKey SphereCollider::Key() const { return {Center.x, Center.y, Center.z, Radius, 0, 0, 1}; }
+Collider::ShapeKey SphereCollider::Key() const {
+    return {Center.x, Center.y, Center.z, Radius, 0, 0, 1};
+}
 
 ColliderShape SphereCollider::ShapeIn(const Affine& world) const {
     ColliderShape s;

@@ -205,7 +205,8 @@ void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive) const
         if (c->destroyed) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (Object* child : children) child->CollectInChildren(out, includeInactive);
+    for (Object* child : children)
+        child->CollectInChildren(out, includeInactive);
 }
 
 template <typename T>

@@ -53,7 +53,8 @@ private:
     void Detach(Object* object);
 
     std::unordered_map<Object*, std::unique_ptr<Object>> objects;
-    std::vector<Component*> ordered;     // active, started components by (order, sequence); compacted at frame end
+    std::vector<Component*>
+        ordered;  // active, started components by (order, sequence); compacted at frame end
     std::vector<Component*> pendingAdd;  // joins `ordered` before the next pass
     std::vector<Component*> pendingStart;
     std::vector<Component*> batchQueue;

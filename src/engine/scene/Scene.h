@@ -57,8 +57,11 @@ public:
 
     // Starts a load that happens at the start of the next frame. An unknown name logs an error; the
     // operation still completes then, with a scene that is not valid.
-    std::shared_ptr<SceneLoadOperation> LoadAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
-    std::shared_ptr<SceneLoadOperation> LoadAdditive(const std::string& name) { return LoadAsync(name, LoadSceneMode::Additive); }
+    std::shared_ptr<SceneLoadOperation> LoadAsync(const std::string& name,
+                                                  LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<SceneLoadOperation> LoadAdditive(const std::string& name) {
+        return LoadAsync(name, LoadSceneMode::Additive);
+    }
     // Unloads at the start of the next frame (its objects are destroyed).
     std::shared_ptr<AsyncOperation> UnloadAsync(Scene* scene);
     // Loads now, inside the call (used at start-up and by tests).

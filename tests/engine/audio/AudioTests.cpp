@@ -222,7 +222,8 @@ class AudioMessageTest : public testsupport::EngineTest {};
 
 TEST_F(AudioMessageTest, PlayAudioMessagePlaysTheNamedClipAndStopAudioStops) {
     AudioSystem::Install(engine);
-    Resources::Register<AudioClip>("beep", std::make_shared<AudioClip>("beep", std::vector<float>(44100, 0.5f)));
+    Resources::Register<AudioClip>("beep",
+                                   std::make_shared<AudioClip>("beep", std::vector<float>(44100, 0.5f)));
     Object* o = Make("speaker");
     auto* source = o->AddComponent<AudioSource>();
     OperationArg arg;

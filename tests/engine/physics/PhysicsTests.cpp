@@ -24,8 +24,12 @@ namespace {
 class Recorder : public Component {
 public:
     Journal* journal = nullptr;
-    void OnContactBegan(Collider& other) override { journal->Add(Owner().Name(), "began " + other.Owner().Name()); }
-    void OnContactEnded(Collider& other) override { journal->Add(Owner().Name(), "ended " + other.Owner().Name()); }
+    void OnContactBegan(Collider& other) override {
+        journal->Add(Owner().Name(), "began " + other.Owner().Name());
+    }
+    void OnContactEnded(Collider& other) override {
+        journal->Add(Owner().Name(), "ended " + other.Owner().Name());
+    }
 };
 
 // Runs an action from inside the first contact that begins.
@@ -122,14 +126,20 @@ TEST_F(PhysicsTest, ContactEndsAtOnceWhenAPartnerGoesAway) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"mover collider off", [](Object*, Object* m) { m->GetComponent<Collider>()->SetEnabled(false); }, true,
+        {"mover collider off",
+         [](Object*, Object* m) { m->GetComponent<Collider>()->SetEnabled(false); },
+         true,
          {"zone:ended mover", "mover:ended zone"}},
-        {"zone collider off", [](Object* z, Object*) { z->GetComponent<Collider>()->SetEnabled(false); }, true,
+        {"zone collider off",
+         [](Object* z, Object*) { z->GetComponent<Collider>()->SetEnabled(false); },
+         true,
          {"mover:ended zone", "zone:ended mover"}},
         {"mover deactivated", [](Object*, Object* m) { m->SetActive(false); }, true, {"zone:ended mover"}},
         {"mover destroyed now", [](Object*, Object* m) { DestroyImmediate(m); }, true, {"zone:ended mover"}},
         {"zone destroyed at frame end", [](Object* z, Object*) { Destroy(z); }, false, {"mover:ended zone"}},
-        {"mover collider destroyed", [](Object*, Object* m) { DestroyImmediate(m->GetComponent<Collider>()); }, true,
+        {"mover collider destroyed",
+         [](Object*, Object* m) { DestroyImmediate(m->GetComponent<Collider>()); },
+         true,
          {"zone:ended mover", "mover:ended zone"}},
     };
     for (const Case& c : cases) {
@@ -216,7 +226,8 @@ TEST_F(PhysicsTest, ColliderOnABodysChildReachesTheBodysObject) {
 
     arm->SetLocalPosition({-5, 0, 0});
     Frames(1);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"zone:began arm", "arm:began zone", "ragdoll:began zone"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"zone:began arm", "arm:began zone", "ragdoll:began zone"}));
 }
 
 TEST_F(PhysicsTest, CallbacksMayBreakOtherContactsMidDispatch) {
@@ -226,8 +237,11 @@ TEST_F(PhysicsTest, CallbacksMayBreakOtherContactsMidDispatch) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"mover destroyed", [](Object* m, Object*) { DestroyImmediate(m); }, {"first:began mover", "first:ended mover"}},
-        {"other zone switched off", [](Object*, Object* s) { s->GetComponent<Collider>()->SetEnabled(false); },
+        {"mover destroyed",
+         [](Object* m, Object*) { DestroyImmediate(m); },
+         {"first:began mover", "first:ended mover"}},
+        {"other zone switched off",
+         [](Object*, Object* s) { s->GetComponent<Collider>()->SetEnabled(false); },
          {"first:began mover", "mover:began first"}},
     };
     for (const Case& c : cases) {
@@ -345,11 +359,13 @@ TEST_F(PhysicsTest, OverlapsUseTrueSpheresAndIgnoreTouching) {
         Collider* found[4] = {};
         int n = Physics::OverlapSphereNonAlloc({}, c.radius, found, 4);
         std::vector<std::string> names;
-        for (int i = 0; i < n; ++i) names.push_back(found[i]->Name());
+        for (int i = 0; i < n; ++i)
+            names.push_back(found[i]->Name());
         EXPECT_EQ(names, c.found);
     }
     Collider* one[1];
-    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, {1, 1, 1}, one, 1), 0) << "faces touching the corner box";
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, {1, 1, 1}, one, 1), 0)
+        << "faces touching the corner box";
     EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, {1.1f, 1.1f, 1}, one, 1), 1);
 
     RaycastHit hit;
@@ -362,8 +378,10 @@ TEST_F(PhysicsTest, TurnedOverlapBoxTestsTheTurnedShape) {
     Object* block = Thing("block", {1.25f, 1.25f, 0});
     Box(block, true);
     EXPECT_NE(Physics2D::OverlapBox({0, 0}, {2, 2}, 0), nullptr);
-    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {2, 2}, 45), nullptr) << "the diamond's tip stops short of the block";
-    EXPECT_NE(Physics2D::OverlapBox({0, 0}, {3, 0.5f}, 45), nullptr) << "a thin bar along the diagonal reaches it";
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {2, 2}, 45), nullptr)
+        << "the diamond's tip stops short of the block";
+    EXPECT_NE(Physics2D::OverlapBox({0, 0}, {3, 0.5f}, 45), nullptr)
+        << "a thin bar along the diagonal reaches it";
 }
 
 TEST_F(PhysicsTest, BoundsFollowRotationScaleAndParents) {
@@ -376,10 +394,12 @@ TEST_F(PhysicsTest, BoundsFollowRotationScaleAndParents) {
     auto* box = child->AddComponent<BoxCollider>();
     box->Center = {0.5f, 0, 0};
     box->Size = {1, 2, 3};
-    Bounds expected = Bounds::FromMinMax(child->TransformPoint({0, -1, -1.5f}), child->TransformPoint({0, -1, -1.5f}));
+    Bounds expected =
+        Bounds::FromMinMax(child->TransformPoint({0, -1, -1.5f}), child->TransformPoint({0, -1, -1.5f}));
     for (float x : {0.0f, 1.0f})
         for (float y : {-1.0f, 1.0f})
-            for (float z : {-1.5f, 1.5f}) expected.Encapsulate(child->TransformPoint({x, y, z}));
+            for (float z : {-1.5f, 1.5f})
+                expected.Encapsulate(child->TransformPoint({x, y, z}));
     Bounds b = box->GetBounds();
     auto axis = [](const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); };
     for (int i = 0; i < 3; ++i) {
@@ -436,7 +456,8 @@ TEST_F(PhysicsTest, CollidersFollowTheirAncestors) {
 
     DestroyImmediate(sectionA);
     Frames(1);
-    for (int i = 0; i < 20; ++i) Make("filler");  // new objects may take the freed memory
+    for (int i = 0; i < 20; ++i)
+        Make("filler");  // new objects may take the freed memory
     sectionB->SetParent(nullptr);
     sectionB->SetPosition({});
     Frames(1);
@@ -498,11 +519,13 @@ TEST_F(PhysicsTest, BroadPhaseAgreesWithTestingEveryCollider) {
             float t;
             if (slab(c->GetBounds(), o, d, t) && t <= reach) expected.emplace_back(t, c);
         }
-        std::stable_sort(expected.begin(), expected.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](auto& x, auto& y) { return x.first < y.first; });
         RaycastHit2D hits[700];
         int n = Physics2D::RaycastNonAlloc(o, d, hits, 700, reach);
         ASSERT_EQ(n, static_cast<int>(expected.size()));
-        for (int i = 0; i < n; ++i) EXPECT_NEAR(hits[i].Distance, expected[i].first, 1e-3f);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(hits[i].Distance, expected[i].first, 1e-3f);
         RaycastHit2D nearest = Physics2D::Raycast(o, d, reach);
         EXPECT_EQ(nearest.Collider, n ? hits[0].Collider : nullptr);
 
@@ -515,7 +538,8 @@ TEST_F(PhysicsTest, BroadPhaseAgreesWithTestingEveryCollider) {
                 inside.push_back(c);
         }
         std::vector<Collider*> found(all.size());
-        found.resize(Physics2D::OverlapBoxNonAlloc(o, area.Size().XY(), 0, found.data(), static_cast<int>(found.size())));
+        found.resize(Physics2D::OverlapBoxNonAlloc(o, area.Size().XY(), 0, found.data(),
+                                                   static_cast<int>(found.size())));
         EXPECT_EQ(found, inside);
     }
 }
@@ -529,9 +553,12 @@ TEST_F(PhysicsTest, BodiesFallByTheStepsTheyAreGiven) {
         bool falls;
     };
     const std::vector<Case> cases = {
-        {"3D", false, 1, false, true},          {"2D", true, 1, false, true},
-        {"3D frozen time", false, 0, false, false}, {"2D frozen time", true, 0, false, false},
-        {"3D kinematic", false, 1, true, false}, {"2D kinematic", true, 1, true, false},
+        {"3D", false, 1, false, true},
+        {"2D", true, 1, false, true},
+        {"3D frozen time", false, 0, false, false},
+        {"2D frozen time", true, 0, false, false},
+        {"3D kinematic", false, 1, true, false},
+        {"2D kinematic", true, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,8 +566,10 @@ TEST_F(PhysicsTest, BodiesFallByTheStepsTheyAreGiven) {
         Time::SetTimeScale(c.timeScale);
         Object* o = Make("body");
         o->SetPosition({1, 100, 5});
-        if (c.flat) o->AddComponent<Rigidbody2D>()->SetIsKinematic(c.kinematic);
-        else o->AddComponent<Rigidbody>()->IsKinematic = c.kinematic;
+        if (c.flat)
+            o->AddComponent<Rigidbody2D>()->SetIsKinematic(c.kinematic);
+        else
+            o->AddComponent<Rigidbody>()->IsKinematic = c.kinematic;
         const long long before = Time::PhysicsStepCount();
         Frames(60);
         const double n = static_cast<double>(Time::PhysicsStepCount() - before), dt = Time::FixedDeltaTime();
@@ -603,7 +632,8 @@ TEST_F(PhysicsTest, NestedBodiesEachKeepTheirOwnMotion) {
     arm->SetLocalPosition({1, 0, 0});
     arm->AddComponent<Rigidbody>()->Velocity = {0, 0, 2};
     Frames(30);
-    EXPECT_NEAR(arm->Position().y, torso->Position().y, 1e-4f) << "the arm falls once, not with its parent on top";
+    EXPECT_NEAR(arm->Position().y, torso->Position().y, 1e-4f)
+        << "the arm falls once, not with its parent on top";
     EXPECT_NEAR(arm->Position().z, 1.0f, 1e-4f);
 }
 

@@ -15,7 +15,8 @@ public:
 
     Routine Frames(int n) {
         Mark("begin");
-        for (int i = 0; i < n; ++i) co_await NextFrame{};
+        for (int i = 0; i < n; ++i)
+            co_await NextFrame{};
         Mark("end");
     }
     Routine GameSeconds(float s) {

@@ -48,8 +48,8 @@ TEST_F(LifecycleTest, ActiveObjectGoesThroughEveryMomentInOrder) {
     Attach(o, "a");
     Frames(1);
     Destroy(o);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:created", "a:activated", "a:started", "a:physics", "a:tick",
-                                                       "a:late"}))
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:created", "a:activated", "a:started", "a:physics",
+                                                       "a:tick", "a:late"}))
         << "Destroy waits for the end of the frame";
     Frames(1);
     EXPECT_EQ(journal.lines.back(), "a:destroyed");
@@ -81,7 +81,8 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndReactivationDoesNotRes
     EXPECT_EQ(journal.lines, std::vector<std::string>{"c:deactivated"});
     parent->SetActive(true);
     Frames(1);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"c:deactivated", "c:activated", "c:physics", "c:tick", "c:late"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"c:deactivated", "c:activated", "c:physics", "c:tick", "c:late"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoTicksButIsCreated) {
