@@ -138,6 +138,7 @@ engine::Routine Game::LoadCharacter() {
 
     const std::string sceneName = CharacterScenePrefix + name;
     engine::Scene* scene = Scenes().GetSceneByName(sceneName);
+    bool useDefault = false;
     if (!Usable(scene)) {
         auto load = Scenes().LoadAdditive(sceneName);
         co_await engine::WaitForOperation(load);
@@ -145,20 +146,14 @@ engine::Routine Game::LoadCharacter() {
         if (!Usable(scene)) {
             engine::Log::Error("Failed loading character " + name, &Owner());
             save.SetCurrentCharacter(defaultName);
-            auto fallback = Scenes().LoadAdditive(CharacterScenePrefix + defaultName);
-            co_await engine::WaitForOperation(fallback);
-            co_await engine::NextFrame{};
-            scene = fallback->scene;
-            if (!Usable(scene)) {
-                engine::Log::Error("Failed loading default character!", &Owner());
-                BindPlayer(nullptr);
-                co_return;
-            }
+            useDefault = true;
         }
     }
-
-    if (scene->RootCount() == 0) {
+    if (!useDefault && scene->RootCount() == 0) {
         engine::Log::Error("Empty scene while loading character " + name, &Owner());
+        useDefault = true;
+    }
+    if (useDefault) {
         auto fallback = Scenes().LoadAdditive(CharacterScenePrefix + defaultName);
         co_await engine::WaitForOperation(fallback);
         co_await engine::NextFrame{};
@@ -279,8 +274,8 @@ engine::Routine Game::LoadGame() {
     // Only the pan has set ready by now; on the snap path the run waits for the player.
     if (Ready()) StartRunDefault();
 
-    if (Digger* player = Player()) {
-        if (Walker* walker = player->Walker.Get()) walker->SetEnabled(true);
+    if (Digger* digger = Player()) {
+        if (Walker* walker = digger->Walker.Get()) walker->SetEnabled(true);
     }
     if (game::GameCamera* rig = camera.Get()) rig->SetEnabled(true);
     ready = true;
@@ -323,7 +318,7 @@ engine::Routine Game::IntroCutscene() {
 
     auto setCast = [this](bool on) {
         if (Dragon* dragon = Ghost.Get()) dragon->Owner().SetActive(on);
-        if (Digger* player = Player()) player->Owner().SetActive(on);
+        if (Digger* digger = Player()) digger->Owner().SetActive(on);
     };
     setCast(false);
     introSkipped = false;
@@ -344,9 +339,9 @@ engine::Routine Game::IntroCutscene() {
             t->Stop();
             for (const auto& event : t->Events()) {
                 if (dynamic_cast<engine::TimelineAudioEvent*>(event.get())) {
-                    engine::Object* owner = event->Owner();
+                    engine::Object* eventOwner = event->Owner();
                     if (engine::AudioSource* source =
-                            owner ? owner->GetComponent<engine::AudioSource>() : nullptr)
+                            eventOwner ? eventOwner->GetComponent<engine::AudioSource>() : nullptr)
                         source->Stop();
                     break;
                 }
@@ -357,8 +352,8 @@ engine::Routine Game::IntroCutscene() {
 
     if (CutsceneFrame* frame = Gui::Views ? Gui::Views->CutsceneFrame.Get() : nullptr) frame->HideAnimated();
     setCast(true);
-    if (Digger* player = Player()) {
-        if (Walker* walker = player->Walker.Get()) walker->InstantGround();
+    if (Digger* digger = Player()) {
+        if (Walker* walker = digger->Walker.Get()) walker->InstantGround();
     }
 
     engine::Ref<game::GameCamera> camera = GameCamera;
