@@ -98,7 +98,7 @@ void Game::OnLevelComplete() {
     LevelKillCount = 0;
     EnemiesLeftAliveInLevel() = 0;
     CoinsGrabbed() = 0;
-    if (Digger* player = Player()) player->SaveProgress();
+    if (Digger* digger = Player()) digger->SaveProgress();
     if (Hooks.RateUsShouldShow && Hooks.RateUsShowRoutine && Hooks.RateUsShouldShow())
         StartRoutine(Hooks.RateUsShowRoutine());
 }

@@ -31,12 +31,12 @@ void InGameStatsView::OnTick() {
     UpdatePowerUps();
 }
 
-void InGameStatsView::Pop(const char* sequence) {
+void InGameStatsView::Pop(const char* name) {
     // Beside the current timeline, so a coin pop neither cuts the metre pop short nor the view's
     // own intro or outro.
-    if (!HasSequence(sequence)) return;
-    StopSingle(sequence);
-    PlaySingle(sequence);
+    if (!HasSequence(name)) return;
+    StopSingle(name);
+    PlaySingle(name);
 }
 
 void InGameStatsView::IncrementCoins(int oldValue, int newValue) {
@@ -74,9 +74,9 @@ void InGameStatsView::UpdatePowerUps() {
     if (mask == powerups) return;
     powerups = mask;
 
-    engine::Object* parent = PowerUps.Get();
-    if (!parent) return;
-    std::vector<engine::Object*> old = parent->Children();
+    engine::Object* strip = PowerUps.Get();
+    if (!strip) return;
+    std::vector<engine::Object*> old = strip->Children();
     for (engine::Object* child : old)
         engine::DestroyImmediate(child);
     if (!alive) return;
@@ -87,7 +87,7 @@ void InGameStatsView::UpdatePowerUps() {
         const ItemDef* item = items[static_cast<size_t>(i)];
         const engine::Object* source = item ? item->Icon.Get() : nullptr;
         if (!source) continue;
-        engine::Object* copy = ItemGetView::CopyIcon(*source, parent);
+        engine::Object* copy = ItemGetView::CopyIcon(*source, strip);
         const int column = PowerUpCols == 0 ? k : PowerUpCols == -1 ? 0 : k % PowerUpCols;
         const int row = PowerUpCols == 0 ? 0 : PowerUpCols == -1 ? -k : k / PowerUpCols;
         copy->SetLocalScale(engine::Vector3::One() * PowerUpScale);
@@ -95,9 +95,9 @@ void InGameStatsView::UpdatePowerUps() {
                                 PowerUpSeparation.y * static_cast<float>(row), 0});
         ++k;
     }
-    engine::Vector3 at = parent->LocalPosition();
+    engine::Vector3 at = strip->LocalPosition();
     at.x = PowerUpSeparation.x * static_cast<float>(1 - k) * 0.5f;
-    parent->SetLocalPosition(at);
+    strip->SetLocalPosition(at);
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ private:
     void IncrementMeters(int oldValue, int newValue);
     void UpdatePowerUps();
     // Restarts a pop beside whatever else the view plays.
-    void Pop(const char* sequence);
+    void Pop(const char* name);
 
     int coins = -1;
     int meters = -1;

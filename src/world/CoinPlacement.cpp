@@ -35,13 +35,13 @@ bool World::UnbreakableSides(game::Coord q) const {
 
 void World::ProcessSection(TileMap* section, std::vector<std::vector<game::Coord>>& potentialCoinPositions) {
     if (!section) return;
-    const std::vector<std::string>& borderIds = BorderIds();
+    const std::vector<std::string>& borders = BorderIds();
     const GridMatrix<WorldObject>& matrix = section->TileMatrix;
     auto walledIn = [this](const game::Coord& q) {
         return UnbreakableSides(q) || UnbreakableSides(q + Coord::Up) || UnbreakableSides(q + Coord::Down);
     };
     for (int row = 0; row < section->Rows; ++row) {
-        const auto [left, right] = section->InnerColumns(row, borderIds);
+        const auto [left, right] = section->InnerColumns(row, borders);
 
         std::vector<game::Coord> candidates;
         bool hazardInRow = false;

@@ -11,10 +11,10 @@ namespace game {
 template <typename T>
 class GridMatrix {
 public:
-    void Reset(int columns, int rows) {
-        this->columns = columns > 0 ? columns : 0;
-        this->rows = rows > 0 ? rows : 0;
-        cells.assign(static_cast<size_t>(this->columns) * static_cast<size_t>(this->rows), engine::Ref<T>());
+    void Reset(int columns_, int rows_) {
+        columns = columns_ > 0 ? columns_ : 0;
+        rows = rows_ > 0 ? rows_ : 0;
+        cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), engine::Ref<T>());
         built = true;
     }
     void Clear() {

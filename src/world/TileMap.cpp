@@ -196,13 +196,13 @@ void TileMap::GetTilesAround(const game::Coord& c, WorldObject*& left, WorldObje
 
 void TileMap::UpdateSides(WorldObject* tile) {
     if (!tile || tile->TileParts.empty()) return;
-    TileMap* owner = this;
+    TileMap* home = this;
     if (tile->Coord.Section >= 0) {
-        owner = World::HasInstance() ? World::Instance().GetSection(tile->Coord.Section) : nullptr;
-        if (!owner) return;
+        home = World::HasInstance() ? World::Instance().GetSection(tile->Coord.Section) : nullptr;
+        if (!home) return;
     }
-    if (owner != this) {
-        owner->UpdateSides(tile);
+    if (home != this) {
+        home->UpdateSides(tile);
         return;
     }
     WorldObject* around[4];

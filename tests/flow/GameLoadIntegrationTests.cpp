@@ -424,6 +424,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "nodigger",
                                    {"Digger component not found on Player object in the scene nodigger",
                                     "The game could not load: no usable character"}}),
-    [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FallbackCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,9 +92,22 @@ struct Include {
     bool system = false;
 };
 
+// The target of an include line, and whether it is written <...>; false for any other line.
+bool ParseInclude(const std::string& text, std::string& target, bool& system) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos || text[i] != '#') return false;
+    i = text.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || text.compare(i, 7, "include") != 0) return false;
+    i = text.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (text[i] != '"' && text[i] != '<')) return false;
+    system = text[i] == '<';
+    const size_t end = text.find(system ? '>' : '"', i + 1);
+    if (end == std::string::npos) return false;
+    target = text.substr(i + 1, end - i - 1);
+    return true;
+}
+
 std::vector<Include> ReadIncludes() {
-    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    static const std::regex angled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
     const fs::path root = testsupport::SourceDir();
     std::vector<Include> found;
     for (const char* top : {"src", "app"}) {
@@ -103,17 +115,14 @@ std::vector<Include> ReadIncludes() {
             if (!entry.is_regular_file()) continue;
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
+            const std::string rel = fs::relative(entry.path(), root).generic_string();
             std::ifstream in(entry.path());
             std::string text;
             int line = 0;
             while (std::getline(in, text)) {
                 ++line;
-                std::smatch m;
-                const std::string rel = fs::relative(entry.path(), root).generic_string();
-                if (std::regex_search(text, m, quoted))
-                    found.push_back({rel, line, m[1], false});
-                else if (std::regex_search(text, m, angled))
-                    found.push_back({rel, line, m[1], true});
+                Include inc{rel, line, "", false};
+                if (ParseInclude(text, inc.target, inc.system)) found.push_back(inc);
             }
         }
     }

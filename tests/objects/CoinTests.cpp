@@ -61,12 +61,12 @@ protected:
 
 TEST_F(CoinTest, ATouchCollectsTheCoinOnceAndThePoolHasItBackHalfASecondLater) {
     auto sections = Sections(1);
-    game::Coin* coin = PutCoin(sections[0], 2, 1);
+    game::Coin* placed = PutCoin(sections[0], 2, 1);
     Live(sections);
     Frames(1);
-    digger->Owner().SetPosition(coin->Owner().Position());
+    digger->Owner().SetPosition(placed->Owner().Position());
     Frames(1);
-    EXPECT_TRUE(coin->Broken());
+    EXPECT_TRUE(placed->Broken());
     EXPECT_EQ(digger->Coins, 1);
     EXPECT_EQ(host->CoinsGrabbed, 1);
     EXPECT_EQ(sections[0]->TileMatrix.Get(2, 1), nullptr);
@@ -74,13 +74,13 @@ TEST_F(CoinTest, ATouchCollectsTheCoinOnceAndThePoolHasItBackHalfASecondLater) {
     // Touched again: out of the grid and without collision, it counts no more.
     digger->Owner().SetPosition({50, 50, 0});
     Frames(1);
-    digger->Owner().SetPosition(coin->Owner().Position());
+    digger->Owner().SetPosition(placed->Owner().Position());
     Frames(20);
     EXPECT_EQ(digger->Coins, 1);
     EXPECT_EQ(host->CoinsGrabbed, 1);
-    EXPECT_FALSE(Pooled(coin));
+    EXPECT_FALSE(Pooled(placed));
     Frames(10);
-    EXPECT_TRUE(Pooled(coin));
+    EXPECT_TRUE(Pooled(placed));
     EXPECT_EQ(pool->IdleCount(game::Coin::PoolKey), 1);
 }
 
@@ -102,15 +102,15 @@ TEST_F(CoinTest, TheCoinsGoToWhoeverCollectsItAndOnlyThePlayersCount) {
         SCOPED_TRACE(c.name);
         host->CoinsGrabbed = 0;
         c.who->Coins = 0;
-        game::Coin* coin = PutCoin(sections[0], x, 1);
-        sections[0]->TileMatrix.Set(x, 1, coin);
-        coin->Coord = {sections[0]->Index, x++, 1};
+        game::Coin* placed = PutCoin(sections[0], x, 1);
+        sections[0]->TileMatrix.Set(x, 1, placed);
+        placed->Coord = {sections[0]->Index, x++, 1};
         if (c.stepped) {
-            coin->OnSteppedOn(c.who);
+            placed->OnSteppedOn(c.who);
         } else {
-            coin->OnHit(Vector3::Left(), c.who, nullptr);
+            placed->OnHit(Vector3::Left(), c.who, nullptr);
         }
-        EXPECT_TRUE(coin->Broken());
+        EXPECT_TRUE(placed->Broken());
         EXPECT_EQ(c.who->Coins, 1);
         EXPECT_EQ(host->CoinsGrabbed, c.grabbed);
     }
@@ -118,25 +118,25 @@ TEST_F(CoinTest, TheCoinsGoToWhoeverCollectsItAndOnlyThePlayersCount) {
 
 TEST_F(CoinTest, TwoBlowsBeforeThePoolTakesItBackPayAndFreeOnce) {
     auto sections = Sections(1);
-    game::Coin* coin = PutCoin(sections[0], 2, 1);
+    game::Coin* placed = PutCoin(sections[0], 2, 1);
     Live(sections);
-    coin->OnHit(Vector3::Zero(), digger, nullptr);
-    coin->OnHit(Vector3::Zero(), digger, nullptr);
+    placed->OnHit(Vector3::Zero(), digger, nullptr);
+    placed->OnHit(Vector3::Zero(), digger, nullptr);
     EXPECT_EQ(digger->Coins, 1);
     EXPECT_EQ(host->CoinsGrabbed, 1);
     Frames(31);
-    ASSERT_TRUE(Pooled(coin));
+    ASSERT_TRUE(Pooled(placed));
     EXPECT_EQ(pool->IdleCount(game::Coin::PoolKey), 1);
 
-    // Placed again at once, the way coin placement does it: no second release takes it away.
-    ASSERT_EQ(pool->Alloc(game::Coin::PoolKey), &coin->Owner());
-    coin->Breakable->Unbreak();
-    coin->Owner().SetParent(&sections[0]->Owner());
-    coin->MoveCoord({sections[0]->Index, 3, 2});
-    coin->Owner().SetActive(true);
+    // Placed again at once, the way placed placement does it: no second release takes it away.
+    ASSERT_EQ(pool->Alloc(game::Coin::PoolKey), &placed->Owner());
+    placed->Breakable->Unbreak();
+    placed->Owner().SetParent(&sections[0]->Owner());
+    placed->MoveCoord({sections[0]->Index, 3, 2});
+    placed->Owner().SetActive(true);
     Frames(31);
-    EXPECT_EQ(coin->Owner().Parent(), &sections[0]->Owner());
-    EXPECT_EQ(sections[0]->TileMatrix.Get(3, 2), coin);
+    EXPECT_EQ(placed->Owner().Parent(), &sections[0]->Owner());
+    EXPECT_EQ(sections[0]->TileMatrix.Get(3, 2), placed);
     EXPECT_EQ(pool->IdleCount(game::Coin::PoolKey), 0);
 }
 

@@ -77,10 +77,10 @@ TEST_F(StaticBlocksTest, OnlyTheFirstStepperIsCreditedWithTheCrack) {
     d->Walker->SetEnabled(false);  // stepping is done by hand here
     auto* first = At<game::CrackedCube>({s->Index, 1, 1});
     auto* second = At<game::CrackedCube>({s->Index, 2, 1});
-    game::WorldObject* enemy = Cell(s, 1, 2);
+    game::WorldObject* stepper = Cell(s, 1, 2);
     first->OnSteppedOn(d);
-    first->OnSteppedOn(enemy);
-    second->OnSteppedOn(enemy);
+    first->OnSteppedOn(stepper);
+    second->OnSteppedOn(stepper);
     second->OnSteppedOn(d);
     Seconds(0.6f);
     EXPECT_TRUE(first->Broken());
@@ -169,19 +169,20 @@ TEST_F(StaticBlocksTest, ASpikeStaysWhenItKillsTheCharacterAndBreaksUnderAnyoneE
         game::TileMap* s = Build({c.enemy ? "#e#" : "#.#", "#o#", "#^#", "#o#"});
         game::WorldObject* victim = c.enemy ? Cell(s, 1, 0) : Spawn({s->Index, 1, 0});
         if (auto* d = dynamic_cast<game::Digger*>(victim)) d->HardBoots = c.hardBoots;
-        auto* spike = At<game::Spike>({s->Index, 1, 2});
+        auto* spikeBlock = At<game::Spike>({s->Index, 1, 2});
         Frames(2);
         creditedBreaks.clear();
         Cell(s, 1, 1)->Breakable->Break(Vector3::Zero(), nullptr);
         Seconds(0.5f);
-        EXPECT_EQ(spike->Broken(), c.spikeBroken) << c.enemy << c.hardBoots;
+        EXPECT_EQ(spikeBlock->Broken(), c.spikeBroken) << c.enemy << c.hardBoots;
         EXPECT_EQ(victim->Broken(), !c.hardBoots) << c.enemy << c.hardBoots;
         if (!c.spikeBroken) {
-            EXPECT_EQ(Cell(s, 1, 2), spike) << "the spike keeps its cell";
+            EXPECT_EQ(Cell(s, 1, 2), spikeBlock) << "the spikeBlock keeps its cell";
             EXPECT_TRUE(static_cast<game::Digger*>(victim)->IsDead);
         }
         if (c.hardBoots) {
-            EXPECT_EQ(creditedBreaks, (std::vector<game::WorldObject*>{spike})) << "broken by the character";
+            EXPECT_EQ(creditedBreaks, (std::vector<game::WorldObject*>{spikeBlock}))
+                << "broken by the character";
         }
     }
 }

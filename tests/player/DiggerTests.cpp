@@ -152,9 +152,9 @@ TEST_F(DiggerTest, ADownStrikeWaitsOnGroundLandsAtOnceInTheAirAndAMissHoldsTheSt
     Digger* falling = Ready(air, 1, 0);
     Cell(air, 1, 1)->Breakable->Break(Vector3::Zero(), nullptr);
     ASSERT_TRUE(FallInto(falling, 2));
-    game::WorldObject* enemy = Cell(air, 1, 3);
+    game::WorldObject* foe = Cell(air, 1, 3);
     falling->MoveDown();
-    EXPECT_TRUE(enemy->Broken()) << "no wait in the air";
+    EXPECT_TRUE(foe->Broken()) << "no wait in the air";
     EXPECT_EQ(missions, (std::vector<MissionType>{MissionType::KillWhileFalling}));
 
     game::TileMap* shaft = Build({"#.#", "#o#", "#.#", "#.#", "#.#", "#.#", "#o#"});
@@ -316,12 +316,12 @@ TEST_F(DiggerTest, HeavyBootsStrikeBothNonSolidNeighboursOnLanding) {
         game::TileMap* s = Build({"#...#", "#.o.#", "#$.o#", "#ooo#"});
         Digger* d = Ready(s, 2, 0);
         d->HitSidesWhenLanding = boots;
-        game::WorldObject* coin = Cell(s, 1, 2);
+        game::WorldObject* placed = Cell(s, 1, 2);
         game::WorldObject* block = Cell(s, 3, 2);
         Cell(s, 2, 1)->Breakable->Break(Vector3::Zero(), nullptr);
         Seconds(1);
         ASSERT_EQ(d->Coord, Coord(s->Index, 2, 2));
-        EXPECT_EQ(coin->Broken(), boots);
+        EXPECT_EQ(placed->Broken(), boots);
         EXPECT_EQ(d->Coins, boots ? 1 : 0);
         EXPECT_FALSE(block->Broken()) << "solid blocks are left alone";
     }
@@ -352,7 +352,7 @@ TEST_F(DiggerTest, FallingASidePressStrikesInsteadOfMovingUnlessTheParachuteIsOp
 TEST_F(DiggerTest, AnEnemysCoinsAreMultipliedOnlyByAComboStillRunning) {
     game::TileMap* s = Build({"#.e.#", "#.o.#", "#ooo#"});
     Digger* d = Ready(s, 1, 1);
-    game::WorldObject* enemy = Cell(s, 2, 0);
+    game::WorldObject* foe = Cell(s, 2, 0);
     game::WorldObject* block = Cell(s, 2, 1);
     int combo = 3;
     float lastKill = 0;
@@ -364,9 +364,9 @@ TEST_F(DiggerTest, AnEnemysCoinsAreMultipliedOnlyByAComboStillRunning) {
         int paid;
     };
     const Case cases[] = {
-        {enemy, 0.3f, 15},  // a combo of 3 triples
-        {block, 0.3f, 5},   // only enemies are multiplied
-        {enemy, 5.0f, 5},   // the first kill after a lull: the old streak is over
+        {foe, 0.3f, 15},   // a combo of 3 triples
+        {block, 0.3f, 5},  // only enemies are multiplied
+        {foe, 5.0f, 5},    // the first kill after a lull: the old streak is over
     };
     int total = 0;
     for (const Case& c : cases) {
@@ -378,15 +378,15 @@ TEST_F(DiggerTest, AnEnemysCoinsAreMultipliedOnlyByAComboStillRunning) {
     }
 
     // Paid by the blow itself.
-    enemy->Coins = 2;
+    foe->Coins = 2;
     lastKill = engine::Time::GameTime();
     d->HitDelay = 0;
     Cell(s, 2, 1)->Breakable->Break(Vector3::Zero(), nullptr);
     Seconds(0.5f);
-    ASSERT_EQ(Cell(s, 2, 1), enemy) << "the enemy dropped beside the character";
+    ASSERT_EQ(Cell(s, 2, 1), foe) << "the foe dropped beside the character";
     lastKill = engine::Time::GameTime();
     d->MoveRight();
-    EXPECT_TRUE(enemy->Broken());
+    EXPECT_TRUE(foe->Broken());
     EXPECT_EQ(d->Coins, total + 6);
 }
 
@@ -487,10 +487,10 @@ TEST_F(DiggerTest, AnUpStrikeThatKillsAnEnemyCreditsAKillFromBelow) {
     legend['E'] = playertest::Kind<game::Enemy>("Enemy", true, false);
     game::TileMap* s = Build({"#E#", "#.#", "#o#"});
     Digger* d = Ready(s, 1, 1);
-    game::WorldObject* enemy = Cell(s, 1, 0);
+    game::WorldObject* foe = Cell(s, 1, 0);
     d->MoveUp();
     Seconds(0.25f);
-    EXPECT_TRUE(enemy->Broken());
+    EXPECT_TRUE(foe->Broken());
     EXPECT_EQ(missions, (std::vector<MissionType>{MissionType::KillFromBelow}));
 }
 

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"Banned", false, true, 0, "AdBlockedTitle", 1, false},
                       StartCase{"WarnedAtTheSecondClick", false, false, 2, "AdWarningTitle", 1, true},
                       StartCase{"Nothing", false, false, 1, nullptr, 0, true}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StartCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ServiceDialogsTest, TwoWarningsAndOneClickOnOKStartTheAdsOverOnce) {
     Start();

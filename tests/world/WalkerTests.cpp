@@ -176,11 +176,11 @@ TEST_F(WalkerTest, StopBeforeFallStopsAtTheEdgeAndReportsItOnceSettled) {
 
 TEST_F(WalkerTest, AnEnemyOnACrackedBlockDoesNotWalkButTheCharacterDoes) {
     game::TileMap* s = Build({"#e.#", "#co#", "#...#", "#ooo#"});
-    game::Enemy* enemy = At<game::Enemy>({s->Index, 1, 0});
+    game::Enemy* foe = At<game::Enemy>({s->Index, 1, 0});
     Frames(1);
-    enemy->Walker->Move(Vector3::Right());
+    foe->Walker->Move(Vector3::Right());
     Seconds(0.3f);
-    EXPECT_EQ(enemy->Coord, Coord(s->Index, 1, 0));
+    EXPECT_EQ(foe->Coord, Coord(s->Index, 1, 0));
 
     game::TileMap* t = Build({"#..#", "#co#"});
     game::Digger* digger = Spawn({t->Index, 1, 0});
@@ -219,14 +219,14 @@ TEST_F(WalkerTest, OnlyEnemiesFallingUnseenIntoALoadingSectionBreak) {
     game::TileMap* loading = Build({"#ek.#", "#ooo#", "#...#", "#...#", "#ooo#"});
     loading->IsLoadingSection = true;
     game::Digger* digger = Spawn({loading->Index, 3, 0});
-    auto* enemy = At<game::Enemy>({loading->Index, 1, 0});
+    auto* foe = At<game::Enemy>({loading->Index, 1, 0});
     auto* chicken = At<game::Chicken>({loading->Index, 2, 0});
     Seconds(0.6f);
     for (int x = 1; x <= 3; ++x)
         BreakAt({loading->Index, x, 1});
     Seconds(1);
 
-    EXPECT_TRUE(enemy->Broken());
+    EXPECT_TRUE(foe->Broken());
     EXPECT_FALSE(chicken->Broken());
     EXPECT_EQ(chicken->Coord, Coord(loading->Index, 2, 3));
     // The character is never taken out of play unseen: it lands, alive, and can go on.

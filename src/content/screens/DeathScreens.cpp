@@ -63,8 +63,8 @@ private:
 
 class BurstParticles : public engine::TimelineEvent {
 public:
-    BurstParticles(float start, std::string path, int count)
-        : TimelineEvent(start, 0, std::move(path)), count(count) {}
+    BurstParticles(float start_, std::string path, int count_)
+        : TimelineEvent(start_, 0, std::move(path)), count(count_) {}
 
 protected:
     void OnTrigger(float) override {

@@ -40,7 +40,7 @@ class AnimationClip {
 public:
     class Builder;
 
-    explicit AnimationClip(std::string name) : name(std::move(name)) {}
+    explicit AnimationClip(std::string name_) : name(std::move(name_)) {}
 
     const std::string& Name() const { return name; }
     float Length() const { return length; }

@@ -93,7 +93,7 @@ void LegacyAnimation::OnStarted() {
 void LegacyAnimation::Advance(float deltaTime) {
     if (!playing || current < 0) return;
     int index = current;
-    unsigned started = serial;
+    unsigned playSerial = serial;
     ClipRef clip = clips[index].clip;
     double length = clip->Length();
     double from = time;
@@ -123,7 +123,7 @@ void LegacyAnimation::Advance(float deltaTime) {
         bool stillHere = true;
         clip->ForEachEvent(from, time, includeFrom, loops, [&](const AnimationEvent& e) {
             clip->SendEvent(e, Owner());
-            stillHere = IsActiveAndEnabled() && serial == started;
+            stillHere = IsActiveAndEnabled() && serial == playSerial;
             return stillHere;
         });
         if (!stillHere) return;

@@ -102,7 +102,7 @@ private:
 
 class Timeline::Builder : public KeyedProperties<Timeline::Builder> {
 public:
-    explicit Builder(Timeline& timeline) : timeline(timeline) {}
+    explicit Builder(Timeline& timeline_) : timeline(timeline_) {}
 
     // Set the frame rate before a length in seconds.
     Builder& FrameRate(int fps);

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-TimelineEvent::TimelineEvent(float start, float length, std::string ownerPath)
-    : start(std::max(0.0f, start)), length(std::max(0.0f, length)), ownerPath(std::move(ownerPath)) {}
+TimelineEvent::TimelineEvent(float start_, float length_, std::string ownerPath_)
+    : start(std::max(0.0f, start_)), length(std::max(0.0f, length_)), ownerPath(std::move(ownerPath_)) {}
 
 void TimelineEvent::SetOwner(Object* object) {
     owner = object;
@@ -20,9 +20,9 @@ int TimelineEvent::FrameRate() const {
     return timeline ? timeline->FrameRate() : Timeline::DefaultFrameRate;
 }
 
-TimelineCallEvent::TimelineCallEvent(float start, std::string ownerPath, std::string op, OperationArg a,
-                                     float length, std::string finishOp)
-    : TimelineEvent(start, length, std::move(ownerPath)),
+TimelineCallEvent::TimelineCallEvent(float start_, std::string ownerPath_, std::string op, OperationArg a,
+                                     float length_, std::string finishOp)
+    : TimelineEvent(start_, length_, std::move(ownerPath_)),
       operation(std::move(op)),
       finishOperation(std::move(finishOp)),
       arg(std::move(a)) {}
@@ -46,9 +46,9 @@ void TimelineCallEvent::OnFinish() {
     if (!finishOperation.empty()) Call(finishOperation);
 }
 
-TimelineAudioEvent::TimelineAudioEvent(float start, std::string ownerPath, std::string c, float v,
-                                       float length)
-    : TimelineEvent(start, length, std::move(ownerPath)), clip(std::move(c)), volume(v) {}
+TimelineAudioEvent::TimelineAudioEvent(float start_, std::string ownerPath_, std::string c, float v,
+                                       float length_)
+    : TimelineEvent(start_, length_, std::move(ownerPath_)), clip(std::move(c)), volume(v) {}
 
 void TimelineAudioEvent::OnTrigger(float) {
     OperationArg a;

@@ -31,8 +31,8 @@ float Finite(float value, float fallback = 0.0f) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name(std::move(name)), samples(std::move(samples)) {
+AudioClip::AudioClip(std::string name_, std::vector<float> samples_)
+    : name(std::move(name_)), samples(std::move(samples_)) {
     if (this->samples.size() > static_cast<size_t>(SamplesFor(MaxSeconds)))
         this->samples.resize(SamplesFor(MaxSeconds));
 }

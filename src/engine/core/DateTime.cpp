@@ -73,7 +73,7 @@ Clock& TheClock() {
 // Reads fixed-width or variable-width digit fields from text; any mismatch sets failed.
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text(text) {}
+    explicit Scanner(std::string_view text_) : text(text_) {}
     int Digits(size_t minCount, size_t maxCount, size_t* count = nullptr) {
         int value = 0;
         size_t n = 0;
@@ -142,11 +142,12 @@ TimeSpan TimeSpan::operator/(double divisor) const {
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind) {
+                   DateTimeKind kind_) {
     year = ClampInt(year, 1, 9999);
     month = ClampInt(month, 1, 12);
-    *this = *TryCreate(year, month, ClampInt(day, 1, DaysInMonth(year, month)), ClampInt(hour, 0, 23),
-                       ClampInt(minute, 0, 59), ClampInt(second, 0, 59), ClampInt(millisecond, 0, 999), kind);
+    *this =
+        *TryCreate(year, month, ClampInt(day, 1, DaysInMonth(year, month)), ClampInt(hour, 0, 23),
+                   ClampInt(minute, 0, 59), ClampInt(second, 0, 59), ClampInt(millisecond, 0, 999), kind_);
 }
 
 std::optional<DateTime> DateTime::TryCreate(int year, int month, int day, int hour, int minute, int second,

@@ -20,7 +20,7 @@ public:
     static constexpr int64_t TicksPerDay = 24 * TicksPerHour;
 
     constexpr TimeSpan() = default;
-    constexpr explicit TimeSpan(int64_t ticks) : ticks(ticks) {}
+    constexpr explicit TimeSpan(int64_t ticks_) : ticks(ticks_) {}
 
     static constexpr TimeSpan Zero() { return TimeSpan(0); }
     static constexpr TimeSpan MaxValue() { return TimeSpan(INT64_MAX); }
@@ -68,8 +68,8 @@ public:
 
     constexpr DateTime() = default;
     // Ticks outside the range are clamped into it.
-    constexpr explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-        : ticks(ticks < MinTicks ? MinTicks : (ticks > MaxTicks ? MaxTicks : ticks)), kind(kind) {}
+    constexpr explicit DateTime(int64_t ticks_, DateTimeKind kind_ = DateTimeKind::Unspecified)
+        : ticks(ticks_ < MinTicks ? MinTicks : (ticks_ > MaxTicks ? MaxTicks : ticks_)), kind(kind_) {}
     // Fields out of range are clamped into range (month 13 -> 12, 31 February -> 28 or 29, ...);
     // use TryCreate to find out whether they were valid.
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,

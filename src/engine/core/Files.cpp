@@ -42,7 +42,7 @@ const char* KindOf(mode_t mode) {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd(fd) {}
+    explicit Descriptor(int fd_) : fd(fd_) {}
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
     }

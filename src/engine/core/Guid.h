@@ -11,7 +11,7 @@ namespace engine {
 class Guid {
 public:
     constexpr Guid() = default;  // all zeros
-    constexpr explicit Guid(const std::array<uint8_t, 16>& bytes) : bytes(bytes) {}
+    constexpr explicit Guid(const std::array<uint8_t, 16>& bytes_) : bytes(bytes_) {}
 
     static Guid NewGuid();
     // 36 characters: lower-case hex in groups 8-4-4-4-12.

@@ -152,15 +152,15 @@ float SqrDistance(const Vector3& p, const Bounds& b, int axes) {
 
 // Positive overlap only: shapes that just touch do not overlap.
 bool ShapesOverlap(const ColliderShape& s, const ColliderShape& t, bool flat) {
-    using Kind = ColliderShape::Kind;
+    using Shape = ColliderShape::Kind;
     const int axes = flat ? 2 : 3;
-    if (s.ShapeKind == Kind::Sphere && t.ShapeKind == Kind::Sphere) {
+    if (s.ShapeKind == Shape::Sphere && t.ShapeKind == Shape::Sphere) {
         float r = s.SphereRadius + t.SphereRadius;
         return (s.SphereCenter - t.SphereCenter).SqrMagnitude() < r * r;
     }
-    if (s.ShapeKind == Kind::Sphere)
+    if (s.ShapeKind == Shape::Sphere)
         return SqrDistance(s.SphereCenter, t.Box, axes) < s.SphereRadius * s.SphereRadius;
-    if (t.ShapeKind == Kind::Sphere)
+    if (t.ShapeKind == Shape::Sphere)
         return SqrDistance(t.SphereCenter, s.Box, axes) < t.SphereRadius * t.SphereRadius;
     Vector3 sLo = s.Box.Min(), sHi = s.Box.Max(), tLo = t.Box.Min(), tHi = t.Box.Max();
     for (int a = 0; a < axes; ++a) {

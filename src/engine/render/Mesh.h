@@ -15,7 +15,7 @@ namespace engine {
 
 class Mesh {
 public:
-    explicit Mesh(std::string name = "Mesh") : name(std::move(name)) {}
+    explicit Mesh(std::string name_ = "Mesh") : name(std::move(name_)) {}
 
     // An axis-aligned rectangle centred on the origin, texture coordinates 0 to 1.
     static Mesh Quad(float width, float height);

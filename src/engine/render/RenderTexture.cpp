@@ -18,9 +18,9 @@ std::vector<PoolEntry>& Pool() {
 }
 }  // namespace
 
-RenderTexture::RenderTexture(int width, int height, int depthBits_, RenderTextureFormat format_,
-                             std::string name)
-    : Texture(std::move(name), width, height, NoPixels{}), depthBits(depthBits_), format(format_) {}
+RenderTexture::RenderTexture(int width_, int height_, int depthBits_, RenderTextureFormat format_,
+                             std::string name_)
+    : Texture(std::move(name_), width_, height_, NoPixels{}), depthBits(depthBits_), format(format_) {}
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits,
                                                            RenderTextureFormat format) {

@@ -17,7 +17,7 @@ class Prefab {
 public:
     // The recipe creates the root under parent (which may be null) and returns it.
     using Recipe = std::function<Object*(Object* parent)>;
-    Prefab(std::string name, Recipe recipe) : name(std::move(name)), recipe(std::move(recipe)) {}
+    Prefab(std::string name_, Recipe recipe_) : name(std::move(name_)), recipe(std::move(recipe_)) {}
 
     const std::string& Name() const { return name; }
     Object* Build(Object* parent) const;

@@ -13,8 +13,8 @@ namespace {
 // Writes its hooks to a journal.
 class JournalEvent : public TimelineEvent {
 public:
-    JournalEvent(float start, float length, std::vector<std::string>* out)
-        : TimelineEvent(start, length, "../Panel"), out(out) {}
+    JournalEvent(float start_, float length_, std::vector<std::string>* out_)
+        : TimelineEvent(start_, length_, "../Panel"), out(out_) {}
     float lastUpdate = -1;
 
 protected:

@@ -116,7 +116,7 @@ TEST_P(PhysicsContactTest, BeginsAndEndsAsABodyPassesThroughATrigger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsContactTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "TwoD" : "ThreeD"; });
+                         [](const auto& test) { return test.param ? "TwoD" : "ThreeD"; });
 
 TEST_F(PhysicsTest, ContactEndsAtOnceWhenAPartnerGoesAway) {
     struct Case {
