@@ -40,14 +40,14 @@ struct Stream {
         camera->SetOrthographicSize(8);
         camera->SetAspect(0.5625f);
         host = engine::Object::Create("Game")->AddComponent<game::WorldHost>();
-        host->GameCamera = camera;
+        host->GameCamera = [this] { return camera; };
         player = engine::Object::Create("Player")->AddComponent<game::WorldObject>();
-        host->Player = player;
-        host->RunStarted = true;
+        host->Player = [this]() -> game::WorldObject* { return player; };
+        host->RunStarted = [] { return true; };
         engine::Object* worldObject = engine::Object::Create("World");
         auto* container = worldObject->AddComponent<game::SectionContainer>();
         world = worldObject->AddComponent<game::World>();
-        world->TutorialCompleteSource = [] { return true; };
+        game::SaveGame::Instance().SetTutorialComplete(true);
         game::SectionLibrary::LoadGameData(engine::Resources::DataDir(), container, *world);
         MoveTo(-3);
         for (int i = 0; i < 600 && !world->Ready; ++i)
@@ -55,10 +55,10 @@ struct Stream {
     }
     ~Stream() { engine.Scenes().DestroyAll(); }
 
-    void MoveTo(float y) {
-        camera->Owner().SetPosition({0, y, -10});
-        player->Owner().SetPosition({0, y, 0});
-        this->y = y;
+    void MoveTo(float to) {
+        camera->Owner().SetPosition({0, to, -10});
+        player->Owner().SetPosition({0, to, 0});
+        y = to;
     }
     // Down to a depth at a quarter unit per frame, streaming and culling all the way.
     void DescendTo(float meters) {
