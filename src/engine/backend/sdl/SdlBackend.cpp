@@ -165,6 +165,16 @@ void SdlBackend::PumpEvents(Engine& engine) {
     UpdateViewport();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // The renderer lost its textures (a graphics device reset): all are made again on use.
+        if (event.type == SDL_RENDER_DEVICE_RESET) {
+            drawing->ForgetTextures();
+            if (screenTarget) {
+                SDL_DestroyTexture(screenTarget);
+                screenTarget = nullptr;
+                drawableWidth = drawableHeight = 0;
+                UpdateViewport();
+            }
+        }
         const SdlEventEffect effect = mapper.Map(event, feed);
         if (effect.Resized) UpdateViewport();
         if (effect.ToggleFullscreen) SetFullscreen(!fullscreen);

@@ -33,6 +33,12 @@ bool Same(SDL_FPoint a, SDL_FPoint b) {
 constexpr int MinimumSide = 4;
 constexpr int CoinSegments = 20;
 constexpr long long SweepEveryFrames = 60;
+// How far a text run's size may be from its texture's to be copied unscaled.
+constexpr float NearEnough = 0.031f;
+// Colour tiles: an odd width keeps their rows off SDL's streaming copy; a few hundred colours at most.
+constexpr int TileWidth = 255;
+constexpr int TileHeight = 64;
+constexpr size_t MaxTiles = 256;
 
 }  // namespace
 
@@ -42,9 +48,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), text(r) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, u] : textures) {
-        if (u.texture) SDL_DestroyTexture(u.texture);
-    }
+    ForgetTextures();
 }
 
 void SdlRenderer::ReleaseUnused() {
@@ -52,6 +56,14 @@ void SdlRenderer::ReleaseUnused() {
         if (it->second.source.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = tiles.begin(); it != tiles.end();) {
+        if (frames - it->second.lastUsed > SweepEveryFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = tiles.erase(it);
         } else {
             ++it;
         }
@@ -95,32 +107,107 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     // SDL's software triangles sample pictures narrower than 4 pixels wrongly (all from the first
     // pixel); such pictures are uploaded enlarged, pixel for pixel, which looks the same.
     const int factor = std::min(w, h) < MinimumSide ? (MinimumSide + std::min(w, h) - 1) / std::min(w, h) : 1;
+    const int shownWidth = w * factor, rows = h * factor;
+    const bool padded = software && shownWidth % 4 == 0;
+    const int uploadWidth = shownWidth + (padded ? 1 : 0);
     if (!u.texture || u.width != w || u.height != h) {
         if (u.texture) SDL_DestroyTexture(u.texture);
-        u.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
-                                      w * factor, h * factor);
-        if (!u.texture) return nullptr;
+        // The render target's own format, so that copies need no conversion.
+        u.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      uploadWidth, rows);
+        if (!u.texture) {
+            textures.erase(texture->Id());
+            return nullptr;
+        }
         SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
     }
     u.source = texture;
     u.width = w;
     u.height = h;
+    u.factor = factor;
+    u.padded = padded;
     u.version = texture->Version();
-    // Rows go up bottom first, which is how the texture coordinates read them (v = 0 at the bottom).
+    // Top row first, as SDL keeps them (the engine keeps the bottom row first); 0xRRGGBBAA becomes
+    // 0xAARRGGBB. The spare column repeats the last one, so that smooth sampling at the edge stays.
     const std::vector<uint32_t>& source = texture->Pixels();
-    if (factor == 1) {
-        SDL_UpdateTexture(u.texture, nullptr, source.data(), w * 4);
-        return u.texture;
+    upload.resize(static_cast<size_t>(uploadWidth) * static_cast<size_t>(rows));
+    bool opaque = true;
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t* from =
+            source.data() + static_cast<size_t>(h - 1 - y / factor) * static_cast<size_t>(w);
+        uint32_t* to = upload.data() + static_cast<size_t>(y) * static_cast<size_t>(uploadWidth);
+        for (int x = 0; x < shownWidth; ++x) {
+            const uint32_t rgba = from[x / factor];
+            opaque = opaque && (rgba & 0xffu) == 0xffu;
+            to[x] = (rgba >> 8) | (rgba << 24);
+        }
+        if (padded) to[shownWidth] = to[shownWidth - 1];
     }
-    enlarged.resize(static_cast<size_t>(w * factor) * static_cast<size_t>(h * factor));
-    for (int y = 0; y < h * factor; ++y) {
-        for (int x = 0; x < w * factor; ++x)
-            enlarged[static_cast<size_t>(y * w * factor + x)] =
-                source[static_cast<size_t>((y / factor) * w + x / factor)];
-    }
-    SDL_UpdateTexture(u.texture, nullptr, enlarged.data(), w * factor * 4);
+    u.opaque = opaque;
+    SDL_UpdateTexture(u.texture, nullptr, upload.data(), uploadWidth * 4);
     return u.texture;
+}
+
+SDL_Texture* SdlRenderer::TileOf(SDL_Color c) {
+    // Opaque colours are copied as they are. Translucent ones come from a tile without an alpha
+    // channel, blended at the colour's alpha: SDL blends that three times quicker than a picture
+    // with an alpha of its own.
+    const bool opaque = c.a == 255;
+    const uint32_t rgb =
+        (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | static_cast<uint32_t>(c.b);
+    const uint32_t key = opaque ? 0xff000000u | rgb : rgb;
+    auto it = tiles.find(key);
+    if (it == tiles.end()) {
+        if (tiles.size() >= MaxTiles) return nullptr;
+        Tile tile;
+        tile.texture = SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STATIC, TileWidth, TileHeight);
+        if (!tile.texture) return nullptr;
+        SDL_SetTextureBlendMode(tile.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        upload.assign(static_cast<size_t>(TileWidth) * TileHeight, 0xff000000u | rgb);
+        SDL_UpdateTexture(tile.texture, nullptr, upload.data(), TileWidth * 4);
+        it = tiles.emplace(key, tile).first;
+    }
+    it->second.lastUsed = frames;
+    if (!opaque) SDL_SetTextureAlphaMod(it->second.texture, c.a);
+    return it->second.texture;
+}
+
+bool SdlRenderer::FillTiled(SDL_Rect rect, SDL_Color color) {
+    if (color.a == 0) return true;
+    const int right = std::min(rect.x + rect.w, static_cast<int>(targetWidth)),
+              bottom = std::min(rect.y + rect.h, static_cast<int>(targetHeight));
+    rect.x = std::max(rect.x, 0);
+    rect.y = std::max(rect.y, 0);
+    if (right <= rect.x || bottom <= rect.y) return true;
+    SDL_Texture* tile = TileOf(color);
+    if (!tile) return false;
+    for (int y = rect.y; y < bottom; y += TileHeight) {
+        for (int x = rect.x; x < right; x += TileWidth) {
+            const SDL_Rect from{0, 0, std::min(TileWidth, right - x), std::min(TileHeight, bottom - y)};
+            const SDL_Rect to{x, y, from.w, from.h};
+            SDL_RenderCopy(renderer, tile, &from, &to);
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::Clear(SDL_Color c, int width, int height) {
+    if (software && c.a == 255 && FillTiled({0, 0, width, height}, c)) return;
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+}
+
+void SdlRenderer::ForgetTextures() {
+    for (auto& [id, u] : textures) {
+        if (u.texture) SDL_DestroyTexture(u.texture);
+    }
+    textures.clear();
+    for (auto& [color, tile] : tiles)
+        SDL_DestroyTexture(tile.texture);
+    tiles.clear();
+    text.Clear();
 }
 
 void SdlRenderer::DrawFrame(const RenderSystem& system, SDL_Texture* screenTarget) {
@@ -132,11 +219,8 @@ void SdlRenderer::DrawFrame(const RenderSystem& system, SDL_Texture* screenTarge
         cleared = pass.Kind == PassKind::Camera && pass.Clear == CameraClearFlags::SolidColor;
         break;
     }
-    SDL_SetRenderTarget(renderer, screenTarget);
-    if (!cleared) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
+    UseTarget(screenTarget);
+    if (!cleared) Clear({0, 0, 0, 255}, static_cast<int>(targetWidth), static_cast<int>(targetHeight));
     for (int i = 0; i < system.PassCount(); ++i)
         DrawPass(system.Pass(i), screenTarget);
     SDL_SetRenderTarget(renderer, screenTarget);
@@ -159,16 +243,17 @@ SdlRenderer::Look SdlRenderer::Inspect(const DrawList& pass, const DrawCommand& 
     return look;
 }
 
-void SdlRenderer::Convert(const DrawList& pass, const DrawCommand& cmd, bool flipV) {
+void SdlRenderer::Convert(const DrawList& pass, const DrawCommand& cmd, float uScale) {
     const size_t end =
         std::min<size_t>(pass.Vertices.size(), static_cast<size_t>(cmd.FirstVertex) + cmd.VertexCount);
     for (size_t i = cmd.FirstVertex; i < end; ++i) {
         const DrawVertex& v = pass.Vertices[i];
         SDL_Vertex& out = vertices[i];
         out.color = engine::ToSdl(v.Tint);
-        // SDL refuses coordinates outside 0..1; tiling is not something the game draws.
+        // SDL refuses coordinates outside 0..1; tiling is not something the game draws. Every
+        // texture is kept top row first, while v = 0 is the bottom.
         const float u = Clamp01(v.Uv.x), t = Clamp01(v.Uv.y);
-        out.tex_coord = {u, flipV ? 1.0f - t : t};
+        out.tex_coord = {u * uScale, 1.0f - t};
     }
 }
 
@@ -297,6 +382,12 @@ void SdlRenderer::FillSpans(SDL_Color color, bool opaque) {
 bool SdlRenderer::DrawFast(const DrawCommand& cmd, const Look& look) {
     SDL_FRect rect;
     if (AsRectangle(cmd, look, rect)) {
+        // The pixels SDL's software fill covers: corner and size each cut to whole pixels.
+        if (software &&
+            FillTiled({static_cast<int>(rect.x), static_cast<int>(rect.y),
+                       std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)},
+                      look.color))
+            return true;
         SDL_SetRenderDrawBlendMode(renderer, look.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, look.color.r, look.color.g, look.color.b, look.color.a);
         SDL_RenderFillRectF(renderer, &rect);
@@ -333,6 +424,52 @@ bool SdlRenderer::CanDrawFast(const DrawCommand& cmd, const Look& look) {
     SDL_FRect rect;
     size_t n = 0;
     return AsRectangle(cmd, look, rect) || IsStroke(cmd, look) || ConvexOutline(cmd, look, n);
+}
+
+bool SdlRenderer::CopyRect(const DrawList& pass, const DrawCommand& cmd, const Look& look, const Uploaded& u,
+                           SDL_Rect& rect) const {
+    if (cmd.Source != DrawSource::Texture || cmd.VertexCount != 4 || cmd.IndexCount != 6 || !look.uniform ||
+        cmd.FirstVertex + 4 > pass.Vertices.size())
+        return false;
+    const size_t first = cmd.FirstVertex;
+    float minX = vertices[first].position.x, maxX = minX, minY = vertices[first].position.y, maxY = minY;
+    for (size_t i = first + 1; i < first + 4; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    const int w = u.width * u.factor, h = u.height * u.factor;
+    constexpr float eps = 0.02f;
+    if (std::fabs(maxX - minX - static_cast<float>(w)) > eps ||
+        std::fabs(maxY - minY - static_cast<float>(h)) > eps)
+        return false;
+    // Unturned and unmirrored: the corner at the top left shows the picture's top left.
+    for (size_t i = first; i < first + 4; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        const Vector2 uv = pass.Vertices[i].Uv;
+        const bool left = std::fabs(p.x - minX) < eps, right = std::fabs(p.x - maxX) < eps;
+        const bool top = std::fabs(p.y - minY) < eps, bottom = std::fabs(p.y - maxY) < eps;
+        if (!(left || right) || !(top || bottom)) return false;
+        if (uv.x != (left ? 0.0f : 1.0f) || uv.y != (top ? 1.0f : 0.0f)) return false;
+    }
+    rect = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)), w, h};
+    return true;
+}
+
+bool SdlRenderer::CopyPicture(const DrawList& pass, const DrawCommand& cmd, const Look& look,
+                              SDL_Texture* texture, const Uploaded& u) {
+    SDL_Rect to;
+    if (!CopyRect(pass, cmd, look, u, to)) return false;
+    const SDL_Rect from{0, 0, to.w, to.h};
+    const SDL_Color c = look.color;
+    SDL_SetTextureBlendMode(texture, u.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopy(renderer, texture, &from, &to);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SdlRenderer::DrawTriangles(const DrawList& pass, size_t first, size_t end, SDL_Texture* texture) {
@@ -423,6 +560,31 @@ void SdlRenderer::DrawText(const DrawList& pass, const DrawCommand& cmd) {
         const float height =
             static_cast<float>(texture->Height) * run.PixelSize / static_cast<float>(texture->RenderedSize);
         const SDL_Color c = engine::ToSdl(run.Tint);
+        if (std::fabs(run.Right.y) < 0.01f && std::fabs(down.x) < 0.01f && run.Right.x > 0 && down.y < 0) {
+            // Unturned: a copy, which the software renderer does many times quicker than triangles.
+            // Sizes are rounded to steps 6 % apart (see SdlTextCache), and scaling a blended copy
+            // costs as much as triangles again: a run within those 3 % of its texture's size is
+            // copied pixel for pixel, around the same middle.
+            SDL_SetTextureColorMod(texture->Texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture->Texture, c.a);
+            const SDL_FPoint at = ToSdl(run.TopLeft);
+            const float scale = width / static_cast<float>(texture->Width);
+            if (std::fabs(scale - 1) <= NearEnough &&
+                std::fabs(height / static_cast<float>(texture->Height) - 1) <= NearEnough) {
+                const SDL_Rect to{
+                    static_cast<int>(std::lround(at.x + (width - static_cast<float>(texture->Width)) * 0.5f)),
+                    static_cast<int>(
+                        std::lround(at.y + (height - static_cast<float>(texture->Height)) * 0.5f)),
+                    texture->Width, texture->Height};
+                SDL_RenderCopy(renderer, texture->Texture, nullptr, &to);
+            } else {
+                const SDL_FRect to{at.x, at.y, width, height};
+                SDL_RenderCopyF(renderer, texture->Texture, nullptr, &to);
+            }
+            continue;
+        }
+        SDL_SetTextureColorMod(texture->Texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture->Texture, 255);
         const Vector2 tl = run.TopLeft, tr = tl + run.Right, br = tr + down * height, bl = tl + down * height;
         const SDL_Vertex v[4] = {
             {ToSdl(tl), c, {0, 0}}, {ToSdl(tr), c, {1, 0}}, {ToSdl(br), c, {1, 1}}, {ToSdl(bl), c, {0, 1}}};
@@ -437,38 +599,48 @@ void SdlRenderer::DrawBlit(const DrawList& pass, SDL_Texture* target) {
     SDL_Color tint{255, 255, 255, 255};
     if (pass.HasBlitMaterial && pass.BlitMaterial.HasProperty("_Color"))
         tint = engine::ToSdl(pass.BlitMaterial.GetColor("_Color"));
-    // A blit replaces the target's pixels; pictures made by code are stored bottom row first.
-    const bool bottomUp = !pass.BlitSource->IsRenderTexture();
+    // A blit replaces the target's pixels.
+    SDL_Rect from{0, 0, 0, 0};
+    SDL_QueryTexture(source, nullptr, nullptr, &from.w, &from.h);
+    if (!pass.BlitSource->IsRenderTexture()) {
+        const Uploaded& u = textures[pass.BlitSource->Id()];
+        from.w = u.width * u.factor;
+    }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(source, tint.a);
-    SDL_RenderCopyEx(renderer, source, nullptr, nullptr, 0, nullptr,
-                     bottomUp ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_RenderCopy(renderer, source, &from, nullptr);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
-    SDL_Texture* target = pass.DrawsToScreen() ? screenTarget : TargetFor(pass.Target());
-    if (!pass.DrawsToScreen() && !target) return;
+void SdlRenderer::UseTarget(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer, target);
     int w = 0, h = 0;
     if (target)
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
     else
         SDL_GetRendererOutputSize(renderer, &w, &h);
+    targetWidth = static_cast<float>(w);
     targetHeight = static_cast<float>(h);
+}
+
+void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
+    SDL_Texture* target = pass.DrawsToScreen() ? screenTarget : TargetFor(pass.Target());
+    if (!pass.DrawsToScreen() && !target) return;
+    UseTarget(target);
+    const int w = static_cast<int>(targetWidth), h = static_cast<int>(targetHeight);
 
     if (pass.Kind == PassKind::Blit) {
         DrawBlit(pass, target);
         return;
     }
     if (pass.Clear == CameraClearFlags::SolidColor) {
-        const SDL_Color c = engine::ToSdl(pass.ClearColor);
+        SDL_Color c = engine::ToSdl(pass.ClearColor);
         // The screen has no use for transparency; render targets keep theirs.
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, pass.DrawsToScreen() ? 255 : c.a);
-        SDL_RenderClear(renderer);
+        if (pass.DrawsToScreen()) c.a = 255;
+        Clear(c, w, h);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
@@ -492,8 +664,17 @@ void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
             ++i;
             continue;
         }
-        const bool flipV = cmd.Picture && cmd.Picture->IsRenderTexture();
+        const Uploaded* uploaded = nullptr;
+        if (texture && !cmd.Picture->IsRenderTexture()) uploaded = &textures[cmd.Picture->Id()];
+        const float uScale = uploaded && uploaded->padded
+                                 ? static_cast<float>(uploaded->width * uploaded->factor) /
+                                       static_cast<float>(uploaded->width * uploaded->factor + 1)
+                                 : 1.0f;
         const Look look = Inspect(pass, cmd);
+        if (uploaded && CopyPicture(pass, cmd, look, texture, *uploaded)) {
+            ++i;
+            continue;
+        }
         // Single-colour shapes have quicker ways than triangles: unturned rectangles are filled as
         // rectangles, and on the software renderer every convex shape and every stroke as rows of
         // pixels, which it fills at memory speed and blends without a surface per triangle.
@@ -501,20 +682,24 @@ void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
             ++i;
             continue;
         }
-        Convert(pass, cmd, flipV);
+        Convert(pass, cmd, uScale);
         size_t j = i + 1;
         while (j < n) {
             const DrawCommand& next = pass.Commands[j];
             if (next.Kind != DrawKind::Triangles || next.Picture != cmd.Picture) break;
             const Look nextLook = Inspect(pass, next);
             if (!texture && (nextLook.opaque != look.opaque || CanDrawFast(next, nextLook))) break;
-            Convert(pass, next, flipV);
+            SDL_Rect unused;
+            if (uploaded && CopyRect(pass, next, nextLook, *uploaded, unused)) break;
+            Convert(pass, next, uScale);
             ++j;
         }
         // Opaque colours need no blending, and the software renderer blends each triangle through
         // a surface of its own: blending stays off wherever it can.
         if (!texture)
             SDL_SetRenderDrawBlendMode(renderer, look.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        else
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         DrawTriangles(pass, i, j, texture);
         i = j;
     }

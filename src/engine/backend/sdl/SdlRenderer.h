@@ -11,6 +11,14 @@
 // is filled as rows of pixels. SDL's software triangles cost a setup each and blend through a
 // surface of their own per triangle, which made a frame of a few thousand shapes ten times slower.
 // Opaque batches are drawn without blending for the same reason.
+//
+// Pictures drawn unturned at their own size (the cached looks of sprites) are copied pixel for
+// pixel, without blending when they are opaque. On the software renderer, unturned rectangles and
+// clears are copied from a tile of their colour too: SDL fills wide rows with streaming stores
+// that bypass the cache, and blends a fill a pixel at a time, which made a fill many times dearer
+// than a copy of the same pixels. For
+// the same reason no texture is uploaded with rows of a multiple of 16 bytes (SDL copies those with
+// streaming stores as well): such a picture gets one spare column, never shown.
 
 #include <SDL.h>
 
@@ -41,9 +49,14 @@ public:
     // The SDL texture of an engine texture or render target, made or updated on use; nullptr for a
     // texture without pixels.
     SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture);
-    // Gives back the SDL textures of engine textures that no longer exist.
+    // Gives back the SDL textures of engine textures that no longer exist, and colour tiles not
+    // used for a while.
     void ReleaseUnused();
+    // After the renderer lost its textures (a device reset): forgets every SDL texture, so each is
+    // made again from its engine texture when next drawn.
+    void ForgetTextures();
     size_t TextureCount() const { return textures.size(); }
+    size_t TileCount() const { return tiles.size(); }
     SdlTextCache& Text() { return text; }
 
     // The icon drawn for inline sprites of text (the coin).
@@ -57,6 +70,14 @@ private:
         uint64_t version = 0;
         int width = 0;
         int height = 0;
+        int factor = 1;       // small pictures are uploaded enlarged
+        bool padded = false;  // one spare column on the right
+        bool opaque = false;  // every pixel fully opaque
+    };
+    // A block of one colour, copied in place of fills on the software renderer.
+    struct Tile {
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
     };
     // What a command's converted vertices have in common.
     struct Look {
@@ -66,10 +87,23 @@ private:
     };
 
     SDL_Texture* TargetFor(const std::shared_ptr<RenderTexture>& target);
+    // Draws into target (nullptr: the window) from now on, and notes its size.
+    void UseTarget(SDL_Texture* target);
     // Converts the command's positions and tells what its colours have in common.
     Look Inspect(const DrawList& pass, const DrawCommand& command);
-    // Converts the rest of the command's vertices (colours, texture coordinates).
-    void Convert(const DrawList& pass, const DrawCommand& command, bool flipV);
+    // Converts the rest of the command's vertices (colours, texture coordinates); uScale shrinks u
+    // for pictures with a spare column.
+    void Convert(const DrawList& pass, const DrawCommand& command, float uScale);
+    // Where a picture drawn unturned at its own size lands; false when the command is anything else.
+    bool CopyRect(const DrawList& pass, const DrawCommand& command, const Look& look,
+                  const Uploaded& uploaded, SDL_Rect& rect) const;
+    // Such a picture, copied; false when the command is anything else.
+    bool CopyPicture(const DrawList& pass, const DrawCommand& command, const Look& look, SDL_Texture* texture,
+                     const Uploaded& uploaded);
+    // Fills rect (clipped to the target) by copying tiles of the colour, blended unless it is
+    // opaque; false when no tile can be had.
+    bool FillTiled(SDL_Rect rect, SDL_Color color);
+    SDL_Texture* TileOf(SDL_Color color);
     bool AsRectangle(const DrawCommand& command, const Look& look, SDL_FRect& rect) const;
     // The rim of a convex single-colour shape, for the software renderer; nullptr otherwise.
     const SDL_FPoint* ConvexOutline(const DrawCommand& command, const Look& look, size_t& count);
@@ -84,18 +118,22 @@ private:
     void DrawText(const DrawList& pass, const DrawCommand& command);
     void DrawCoin(Vector2 center, float radius, float alpha);
     void DrawBlit(const DrawList& pass, SDL_Texture* target);
+    // Clears the current target, whose size is width x height.
+    void Clear(SDL_Color color, int width, int height);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, targetHeight - p.y}; }
 
     SDL_Renderer* renderer;
     SdlTextCache text;
     std::unordered_map<uint64_t, Uploaded> textures;
-    std::vector<SDL_Vertex> vertices;  // the pass's vertices, converted
-    std::vector<int> indices;          // scratch for textured batches and the coin
-    std::vector<SDL_Vertex> quad;      // scratch for the coin
-    std::vector<SDL_FPoint> outline;   // scratch for convex shapes
-    std::vector<SDL_Rect> spans;       // scratch for convex shapes
-    std::vector<uint32_t> enlarged;    // scratch for small pictures
+    std::unordered_map<uint32_t, Tile> tiles;  // 0xffRRGGBB opaque, 0x00RRGGBB translucent
+    std::vector<SDL_Vertex> vertices;          // the pass's vertices, converted
+    std::vector<int> indices;                  // scratch for textured batches and the coin
+    std::vector<SDL_Vertex> quad;              // scratch for the coin
+    std::vector<SDL_FPoint> outline;           // scratch for convex shapes
+    std::vector<SDL_Rect> spans;               // scratch for convex shapes
+    std::vector<uint32_t> upload;              // scratch: a picture's rows as uploaded
     bool software = false;
+    float targetWidth = 0;
     float targetHeight = 0;
     long long frames = 0;
 };

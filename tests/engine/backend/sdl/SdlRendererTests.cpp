@@ -259,4 +259,86 @@ TEST_F(SdlRendererTest, TexturesOfDestroyedPicturesAreGivenBack) {
     EXPECT_EQ(drawing->TextureCount(), 0u);
 }
 
+// Rectangles are copied from tiles of their colour, not filled by SDL: they must cover the pixels
+// SDL's own fill covers, clipped at the edges, in the colour it gives them.
+TEST_F(SdlRendererTest, UnturnedRectanglesCoverThePixelsOfSdlsOwnFill) {
+    struct Case {
+        Vector2 center, size;
+        Color color;
+    } cases[] = {
+        {{0, 0}, {10, 10}, Color::Red()},
+        {{3.3f, -7.6f}, {12.7f, 5.2f}, Color(0.2f, 0.6f, 0.4f)},
+        {{-30, 20}, {30, 30}, Color::Blue()},                 // over the left and top edges
+        {{0, 0}, {300, 200}, Color(0.9f, 0.8f, 0.1f)},        // larger than the screen and a tile
+        {{5.5f, 5.5f}, {20.4f, 3.3f}, Color(1, 1, 1, 0.4f)},  // translucent
+        {{-8, -8}, {40, 40}, Color(0.1f, 0.2f, 0.9f, 0.7f)},
+    };
+    const Color background(0.3f, 0.1f, 0.2f);
+    for (const Case& c : cases) {
+        Camera* camera = MakeCamera(background);
+        SpriteRenderer* s = MakeSprite({0, 0, 0});
+        s->AddShape(Shape::Rect(c.center, c.size, c.color));
+        Draw();
+        const std::vector<uint32_t> ours = pixels;
+
+        SDL_SetRenderTarget(renderer, screen);
+        SDL_SetRenderDrawColor(renderer, 77, 26, 51, 255);
+        SDL_RenderClear(renderer);
+        const SDL_FRect rect{Side / 2.0f + c.center.x - c.size.x / 2, Side / 2.0f - c.center.y - c.size.y / 2,
+                             c.size.x, c.size.y};
+        SDL_SetRenderDrawBlendMode(renderer, c.color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(
+            renderer, static_cast<Uint8>(c.color.r * 255 + 0.5f), static_cast<Uint8>(c.color.g * 255 + 0.5f),
+            static_cast<Uint8>(c.color.b * 255 + 0.5f), static_cast<Uint8>(c.color.a * 255 + 0.5f));
+        SDL_RenderFillRectF(renderer, &rect);
+        std::vector<uint32_t> theirs(Side * Side, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, theirs.data(), Side * 4),
+                  0);
+        int differ = 0;
+        for (size_t i = 0; i < theirs.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d =
+                    static_cast<int>((ours[i] >> shift) & 255) - static_cast<int>((theirs[i] >> shift) & 255);
+                differ += std::abs(d) > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.center.x << ", " << c.center.y << " " << c.size.x << " x " << c.size.y;
+        s->Owner().SetActive(false);
+        camera->Owner().SetActive(false);
+    }
+}
+
+// Pictures drawn unturned at their own size are copied pixel for pixel; one a multiple of four
+// pixels wide is uploaded with a spare column, which a copy leaves out and a larger drawing does
+// not stretch over.
+TEST_F(SdlRendererTest, PicturesAtTheirOwnSizeAreCopiedPixelForPixel) {
+    // Four stripes two pixels wide, the top right pixel black.
+    auto stripes = std::make_shared<Texture>("Stripes", 8, 4);
+    const Color columns[] = {Color::Red(), Color::Green(), Color::Blue(), Color::White()};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x)
+            stripes->SetPixel(x, y, x == 7 && y == 3 ? Color::Black() : columns[x / 2]);
+    }
+    const Color grey(0.5f, 0.5f, 0.5f);
+    MakeCamera(grey);
+    SpriteRenderer* small = MakeSprite({-10.3f, 0.4f, 0});
+    small->SetPicture(stripes, {8, 4});
+    SpriteRenderer* large = MakeSprite({16, 16, 0});
+    large->SetPicture(stripes, {32, 16});
+    Draw();
+    // The copy's left edge at 17.7 rounds to pixel 18, its bottom at 30.4 to row 30.
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_TRUE(Near(At(18 + x, 30), columns[x / 2], 0.01f)) << x;
+        EXPECT_TRUE(Near(At(18 + x, 33), x == 7 ? Color::Black() : columns[x / 2], 0.01f)) << x;
+    }
+    for (int y : {29, 34})
+        EXPECT_TRUE(Near(At(20, y), grey, 0.01f)) << y;
+    for (int x : {17, 26})
+        EXPECT_TRUE(Near(At(x, 31), grey, 0.01f)) << x;
+    // Drawn four times as large: the stripes in order, the last one at the right edge.
+    const int stripeMiddles[] = {36, 44, 52, 62};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(Near(At(stripeMiddles[k], 42), columns[k], 0.15f)) << k;
+}
+
 }  // namespace
