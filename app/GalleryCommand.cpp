@@ -15,6 +15,7 @@
 #include "content/looks/CharacterLooks.h"
 #include "content/looks/DragonLooks.h"
 #include "content/looks/ShaftBackground.h"
+#include "content/looks/StillScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -26,8 +27,6 @@
 #include "game/ProjectLayers.h"
 #include "world/Breakable.h"
 #include "world/ObjectKinds.h"
-#include "world/TileMap.h"
-#include "world/TileParts.h"
 #include "world/WorldObject.h"
 
 namespace app {
@@ -50,25 +49,6 @@ constexpr const char* GalleryRows[] = {
 };
 constexpr int GalleryHeight = static_cast<int>(std::size(GalleryRows));
 constexpr int GalleryWidth = 7;
-
-// The kind of a gallery cell: the gallery's own letters, else the letter that stands for the kind in
-// section grids.
-const char* KindOf(char c) {
-    switch (c) {
-        case 'G':
-        case 'B':
-            return "Cube";
-        case 'L':
-        case 'R':
-            return "UnbreakableCube";
-        default:
-            break;
-    }
-    for (const game::BlockKind& kind : game::BlockKindTable()) {
-        if (kind.Letter == c) return kind.Name;
-    }
-    return nullptr;
-}
 
 // Breaks the marked block a few frames in, so the screenshot catches its burst in flight.
 class GalleryBreaker : public engine::Component {
@@ -102,10 +82,6 @@ void BuildGallery(engine::Scene&) {
     game::AddShaftBackground(nullptr, camera)->FallbackHalfWidth = GalleryWidth * 0.5f;
 
     std::vector<game::WorldObject*> grid(static_cast<size_t>(GalleryWidth * GalleryHeight), nullptr);
-    auto at = [&](int x, int y) -> game::WorldObject* {
-        if (x < 0 || y < 0 || x >= GalleryWidth || y >= GalleryHeight) return nullptr;
-        return grid[static_cast<size_t>(y * GalleryWidth + x)];
-    };
     engine::Object* tiles = engine::Object::Create("Tiles");
     auto* breaker = tiles->AddComponent<GalleryBreaker>();
     for (int y = 0; y < GalleryHeight; ++y) {
@@ -120,7 +96,7 @@ void BuildGallery(engine::Scene&) {
                 game::AddCharacterLooks(engine::Object::Create("Model", who), style);
                 continue;
             }
-            const char* kind = KindOf(c);
+            const char* kind = game::GridKind(c);
             engine::PrefabRef prefab = kind ? game::ObjectKinds::Find(kind) : nullptr;
             if (!prefab) continue;
             engine::Object* block = prefab->Build(tiles);
@@ -141,27 +117,7 @@ void BuildGallery(engine::Scene&) {
             grid[static_cast<size_t>(y * GalleryWidth + x)] = wo;
         }
     }
-    // Side masks as a section computes them: a side is drawn unless a block of the same kind covers
-    // it; a flag of the empty mask is cleared where the neighbour cell is empty.
-    for (int y = 0; y < GalleryHeight; ++y) {
-        for (int x = 0; x < GalleryWidth; ++x) {
-            game::WorldObject* wo = at(x, y);
-            if (!wo) continue;
-            game::WorldObject* around[4] = {at(x - 1, y), at(x + 1, y), at(x, y + 1), at(x, y - 1)};
-            constexpr game::TileSide flags[4] = {game::TileSide::Left, game::TileSide::Right,
-                                                 game::TileSide::Down, game::TileSide::Top};
-            game::TileSide sides = game::TileSide::All, empty = game::TileSide::All;
-            for (int i = 0; i < 4; ++i) {
-                if (!around[i])
-                    empty &= ~flags[i];
-                else if (game::TileMap::Matches(around[i]->TemplateId, wo->TemplateId))
-                    sides &= ~flags[i];
-            }
-            for (const auto& ref : wo->TileParts) {
-                if (game::TileParts* parts = ref.Get()) parts->UpdateSides(sides, empty);
-            }
-        }
-    }
+    game::UpdateGridSides(grid, GalleryWidth);
 
     engine::Object* dragon = engine::Object::Create("Dragon");
     dragon->SetPosition(CellCenter(3, 8) + Vector3{0.2f, 0.3f, 0});

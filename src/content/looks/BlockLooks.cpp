@@ -86,6 +86,7 @@ public:
         sprite->SetSortingLayer(layer);
         sprite->SetSortingOrder(order);
         sprite->SetShapes(std::move(shapes));
+        sprite->SetStaticShapes(true);
         look.Surfaces.push_back(sprite);
         return o;
     }
@@ -402,6 +403,7 @@ BlockLook AddBarsCubeLooks(Object& block) {
                             palette::Ray),
              Shape::Polygon({at(0.35f, 0.16f), at(1.4f, 0.32f), at(1.4f, -0.32f), at(0.35f, -0.16f)},
                             palette::Ray)});
+        sprite->SetStaticShapes(true);
         b.look.Surfaces.push_back(sprite);
         b.look.Rays[static_cast<size_t>(i)] = ray;
     }
@@ -423,6 +425,7 @@ BlockLook AddSpikeLooks(Object& block) {
     }
     shapes.push_back(Box(0, -0.47f, 0.92f, 0.04f, palette::StoneEdge));
     sprite->SetShapes(std::move(shapes));
+    sprite->SetStaticShapes(true);
     look.Surfaces.push_back(sprite);
     return look;
 }
@@ -439,6 +442,7 @@ BlockLook AddCoinLooks(Object& coin) {
                        Shape::Circle({0.015f, -0.015f}, 0.23f, palette::Coin),
                        Box(0.015f, -0.015f, 0.07f, 0.24f, palette::CoinDark),
                        Shape::Circle({-0.11f, 0.11f}, 0.05f, palette::CoinShine)});
+    sprite->SetStaticShapes(true);
     look.Surfaces.push_back(sprite);
     return look;
 }

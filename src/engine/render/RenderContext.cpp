@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeCache.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {
@@ -67,13 +68,14 @@ RenderLook RenderLook::Of(const Renderer& r) {
 }
 
 RenderContext::RenderContext(DrawList& list_, const LocalToPixel& transform_, const RenderLook& look_,
-                             int objectId_, int sortingLayer_, int sortingOrder_)
+                             int objectId_, int sortingLayer_, int sortingOrder_, ShapeCache* cache_)
     : list(list_),
       transform(transform_),
       look(look_),
       objectId(objectId_),
       sortingLayer(sortingLayer_),
       sortingOrder(sortingOrder_),
+      cache(cache_),
       z(transform_.Origin.z) {}
 
 Color RenderContext::Final(const Color& c) const {
@@ -279,6 +281,24 @@ void RenderContext::AddShape(const Shape& s, bool flipX_, bool flipY_) {
         }
     }
     flipX = flipY = false;
+}
+
+bool RenderContext::AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX_, bool flipY_,
+                                    bool& stale) {
+    stale = false;
+    if (!cache || !(look.Tint == Color::White()) || look.Flash || look.HasCut) return false;
+    const ShapeCache::Picture* picture = nullptr;
+    const ShapeCache::Result found = cache->Find(shapes, hash, flipX_, flipY_, transform, picture);
+    stale = found == ShapeCache::Result::Stale;
+    if (found != ShapeCache::Result::Found) return false;
+    // The quad covers the picture's pixels exactly, wherever the renderer stands.
+    const float sx = transform.AxisX.x, sy = transform.AxisY.y;
+    const Vector2 size{static_cast<float>(picture->Pixels->Width()),
+                       static_cast<float>(picture->Pixels->Height())};
+    AddPicture(picture->Pixels,
+               {(picture->Offset.x + size.x * 0.5f) / sx, (picture->Offset.y + size.y * 0.5f) / sy},
+               {size.x / sx, size.y / sy}, false, false);
+    return true;
 }
 
 void RenderContext::AddPicture(const std::shared_ptr<Texture>& picture, Vector2 center, Vector2 size,

@@ -3,8 +3,10 @@
 // pixels, its resolved look, and helpers that turn shapes, pictures, meshes and text layouts into
 // commands of the pass.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -14,6 +16,7 @@
 namespace engine {
 
 class Renderer;
+class ShapeCache;
 class TextLayout;
 struct FontAsset;
 
@@ -46,8 +49,9 @@ struct RenderLook {
 
 class RenderContext {
 public:
+    // cache: where shapes that never change find their pictures (none: they are drawn one by one).
     RenderContext(DrawList& list, const LocalToPixel& transform, const RenderLook& look, int objectId,
-                  int sortingLayer, int sortingOrder);
+                  int sortingLayer, int sortingOrder, ShapeCache* cache = nullptr);
 
     const LocalToPixel& Transform() const { return transform; }
     const RenderLook& Look() const { return look; }
@@ -55,6 +59,10 @@ public:
 
     // A shape of the renderer, mirrored about the local axes when asked.
     void AddShape(const Shape& shape, bool flipX = false, bool flipY = false);
+    // Shapes that never change, as one copy of their cached picture when the renderer is drawn
+    // unturned and untinted; false: add them one by one. stale: hash was not the shapes' own.
+    bool AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
+                         bool& stale);
     // A picture over the rectangle center +- size / 2.
     void AddPicture(const std::shared_ptr<Texture>& picture, Vector2 center, Vector2 size, bool flipX,
                     bool flipY);
@@ -84,6 +92,7 @@ private:
     int objectId;
     int sortingLayer;
     int sortingOrder;
+    ShapeCache* cache;
     float z;
     bool flipX = false;
     bool flipY = false;

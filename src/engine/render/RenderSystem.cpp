@@ -110,6 +110,7 @@ void RenderSystem::OnRender() {
 
 void RenderSystem::OnEndOfFrame() {
     RenderTexture::CollectUnusedTemporaries();
+    shapeCache.EndFrame();
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -126,7 +127,8 @@ void RenderSystem::RecordSorted(DrawList& list) {
     for (const Candidate& c : candidates) {
         Renderer& r = *c.renderer;
         r.visible = true;
-        RenderContext context(list, c.transform, RenderLook::Of(r), r.Owner().InstanceId(), c.layer, c.order);
+        RenderContext context(list, c.transform, RenderLook::Of(r), r.Owner().InstanceId(), c.layer, c.order,
+                              &shapeCache);
         r.Record(context);
     }
     candidates.clear();

@@ -14,6 +14,7 @@
 #include "engine/loop/EngineSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 
@@ -49,6 +50,8 @@ public:
     const DrawList* LastPassOf(const Camera& camera) const;
     // Number of frames that built their draw lists.
     long long FramesRendered() const { return framesRendered; }
+    // The pictures of sprites' static shapes.
+    ShapeCache& CachedShapes() { return shapeCache; }
 
 private:
     struct Candidate {
@@ -70,6 +73,7 @@ private:
     std::vector<Camera*> cameras;
     std::vector<Component*> hooks;
     long long framesRendered = 0;
+    ShapeCache shapeCache;
 };
 
 }  // namespace engine

@@ -46,6 +46,8 @@ struct Shape {
         return *this;
     }
 
+    bool operator==(const Shape&) const = default;
+
     // Smallest local box around the shape and its outline: min and max corners.
     void LocalExtents(Vector2& min, Vector2& max) const;
 };

@@ -1,10 +1,12 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/render/RenderContext.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 
 Shape& SpriteRenderer::AddShape(Shape shape) {
+    hashed = false;
     shapes.push_back(std::move(shape));
     return shapes.back();
 }
@@ -60,6 +62,16 @@ void SpriteRenderer::Record(RenderContext& context) const {
         std::shared_ptr<Texture> shown =
             PropertyBlock().HasTexture("_MainTex") ? PropertyBlock().GetTexture("_MainTex") : picture;
         context.AddPicture(shown, pictureCenter, PictureSize(), flipX, flipY);
+    }
+    if (staticShapes && !shapes.empty()) {
+        if (!hashed) {
+            shapesHash = ShapeCache::Hash(shapes);
+            hashed = true;
+        }
+        bool stale = false;
+        if (context.AddCachedShapes(shapes, shapesHash, flipX, flipY, stale)) return;
+        // Changed through a reference kept from Shapes(): worked out again next time.
+        if (stale) hashed = false;
     }
     for (const auto& s : shapes)
         context.AddShape(s, flipX, flipY);

@@ -2,6 +2,7 @@
 // A flat sprite: a picture (a texture or a render target) and/or a list of shapes, in the
 // object's local space. Shapes are drawn in list order over the picture.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,10 +18,24 @@ public:
     static constexpr float PixelsPerUnit = 100;
 
     const std::vector<Shape>& Shapes() const { return shapes; }
-    std::vector<Shape>& Shapes() { return shapes; }
+    std::vector<Shape>& Shapes() {
+        hashed = false;
+        return shapes;
+    }
     Shape& AddShape(Shape shape);
-    void SetShapes(std::vector<Shape> value) { shapes = std::move(value); }
-    void ClearShapes() { shapes.clear(); }
+    void SetShapes(std::vector<Shape> value) {
+        shapes = std::move(value);
+        hashed = false;
+    }
+    void ClearShapes() {
+        shapes.clear();
+        hashed = false;
+    }
+
+    // Shapes that stay as they are (a block's look, a coin): drawn, whenever the sprite stands
+    // unturned and untinted, as one copy of a picture of them made once per look and size.
+    bool StaticShapes() const { return staticShapes; }
+    void SetStaticShapes(bool value) { staticShapes = value; }
 
     const std::shared_ptr<Texture>& Picture() const { return picture; }
     // size in local units; zero: the picture's pixels at PixelsPerUnit.
@@ -46,6 +61,10 @@ private:
     Vector2 pictureCenter;
     bool flipX = false;
     bool flipY = false;
+    bool staticShapes = false;
+    // The hash of the shapes, for finding their picture; worked out again after any change.
+    mutable uint64_t shapesHash = 0;
+    mutable bool hashed = false;
 };
 
 }  // namespace engine

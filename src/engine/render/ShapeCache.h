@@ -1,0 +1,90 @@
+#pragma once
+// Pictures of sprites' shapes, made once per look and size. A sprite whose shapes never change (a
+// block's look, a coin) is drawn as one copy of its picture instead of a fill per shape, which is
+// what the software renderer's frame cost comes down to. The picture is drawn on the CPU from the
+// very geometry the shapes would draw, so the same back end shows the same pixels either way, to
+// within the half pixel a picture is moved by to land on whole pixels.
+//
+// A look is found by the hash of its shapes (checked against a copy of them), the mirroring and
+// the pixels per unit (to 1/64 of a pixel). A size is made only once it was asked for on two frames
+// in a row, so a camera zooming smoothly never makes a picture per frame; meanwhile, and for turned
+// or tinted sprites, the shapes are drawn one by one. Pictures unused for a while are dropped (a
+// resized window leaves its old sizes behind), and a frame makes at most a budget of pixels.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Shape.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct LocalToPixel;
+
+class ShapeCache {
+public:
+    // A made picture: its texture, and where its bottom-left corner sits from the look's origin,
+    // in pixels.
+    struct Picture {
+        std::shared_ptr<Texture> Pixels;
+        Vector2 Offset;
+    };
+    enum class Result { Found, NotNow, Stale };
+
+    // Frames a picture is kept unused; pixels made per frame at most; pixels kept at most.
+    static constexpr long long KeepFrames = 120;
+    static constexpr long long FrameBudget = 1 << 19;
+    static constexpr long long MemoryBudget = 1 << 23;
+    // A side of a picture at most, in pixels.
+    static constexpr int MaxSide = 1024;
+
+    // The picture of shapes (mirrored as asked) drawn through an unturned transform. NotNow: draw
+    // the shapes this time; Stale: also, the hash does not belong to these shapes.
+    Result Find(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
+                const LocalToPixel& transform, const Picture*& picture);
+    // Called once per frame, after drawing: ages the pictures and drops the unused ones.
+    void EndFrame();
+    void Clear();
+
+    // Off: every look is drawn shape by shape (for comparing the two).
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value) { enabled = value; }
+    // Pictures made and kept.
+    size_t PictureCount() const;
+    long long PixelCount() const { return pixels; }
+
+    static uint64_t Hash(const std::vector<Shape>& shapes);
+
+private:
+    struct Key {
+        uint64_t hash;
+        int32_t scaleX, scaleY;  // 1/64 pixel per unit
+        bool flipX, flipY;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::vector<Shape> shapes;
+        Picture picture;
+        long long lastWanted = -2;
+        int streak = 0;
+    };
+    bool Make(Entry& entry, const Key& key);
+
+    std::unordered_map<Key, Entry, KeyHash> entries;
+    DrawList scratch;
+    std::vector<Color> canvas;
+    std::vector<uint32_t> stamps;
+    long long frame = 0;
+    long long madeThisFrame = 0;
+    long long pixels = 0;
+    bool enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The default screen of 720 x 1280 pixels through a camera 10 units high: 128 pixels a unit, the
+// origin at pixel (360, 640).
+class ShapeCacheTest : public testsupport::EngineTest {
+protected:
+    ShapeCacheTest() : system(RenderSystem::Install(engine)) {
+        SystemInfo::ResetForTests();
+        Object* eye = Make("Camera");
+        eye->SetPosition({0, 0, -10});
+        camera = eye->AddComponent<Camera>();
+    }
+    ~ShapeCacheTest() override { SystemInfo::ResetForTests(); }
+
+    // A red unit square with a blue quarter in its top right corner.
+    SpriteRenderer* MakeLook(Vector3 position = {}) {
+        Object* o = Make("Look");
+        o->SetPosition(position);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->AddShape(Shape::Rect({0, 0}, {1, 1}, Color::Red()));
+        s->AddShape(Shape::Rect({0.25f, 0.25f}, {0.5f, 0.5f}, Color::Blue()));
+        s->SetStaticShapes(true);
+        return s;
+    }
+    std::vector<const DrawCommand*> Drawn(const SpriteRenderer* s) {
+        const DrawList* pass = system.LastPassOf(*camera);
+        return pass ? pass->CommandsOf(s->Owner().InstanceId()) : std::vector<const DrawCommand*>{};
+    }
+    // The one picture the sprite was drawn from, or none.
+    std::shared_ptr<Texture> PictureOf(const SpriteRenderer* s) {
+        const auto commands = Drawn(s);
+        if (commands.size() != 1 || commands[0]->Source != DrawSource::Texture) return nullptr;
+        return commands[0]->Picture;
+    }
+
+    RenderSystem& system;
+    Camera* camera = nullptr;
+};
+
+TEST_F(ShapeCacheTest, AStaticLookIsOneCopyOfAPictureOfItsShapes) {
+    SpriteRenderer* look = MakeLook();
+    SpriteRenderer* twin = MakeLook({2, 0, 0});
+    // The first frame that asks draws the shapes; the picture is made on the second.
+    Frames(1);
+    EXPECT_EQ(Drawn(look).size(), 2u);
+    EXPECT_EQ(PictureOf(look), nullptr);
+    Frames(1);
+    const std::shared_ptr<Texture> picture = PictureOf(look);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(PictureOf(twin), picture);
+    EXPECT_EQ(system.CachedShapes().PictureCount(), 1u);
+
+    ASSERT_EQ(picture->Width(), 128);
+    ASSERT_EQ(picture->Height(), 128);
+    EXPECT_EQ(picture->GetPixel(32, 32), Color::Red());
+    EXPECT_EQ(picture->GetPixel(96, 32), Color::Red());
+    EXPECT_EQ(picture->GetPixel(96, 96), Color::Blue());
+    EXPECT_EQ(picture->GetPixel(0, 127), Color::Red());
+    // The copy covers the square's pixels exactly.
+    const DrawList& pass = *system.LastPassOf(*camera);
+    const DrawCommand& copy = *Drawn(look)[0];
+    ASSERT_EQ(copy.VertexCount, 4u);
+    for (uint32_t i = copy.FirstVertex; i < copy.FirstVertex + 4; ++i) {
+        const Vector2 p = pass.Vertices[i].Position;
+        EXPECT_NEAR(std::abs(p.x - 360), 64, 1e-3) << i;
+        EXPECT_NEAR(std::abs(p.y - 640), 64, 1e-3) << i;
+    }
+}
+
+TEST_F(ShapeCacheTest, LooksAreDrawnShapeByShapeWhereAPictureWouldNotShowThem) {
+    struct Case {
+        const char* what;
+        void (*apply)(SpriteRenderer&, Camera&, RenderSystem&);
+    } cases[] = {
+        {"turned", [](SpriteRenderer& s, Camera&,
+                      RenderSystem&) { s.Owner().SetRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"tinted", [](SpriteRenderer& s, Camera&, RenderSystem&) { s.SetColor(Color(1, 1, 1, 0.5f)); }},
+        {"flashing",
+         [](SpriteRenderer& s, Camera&, RenderSystem&) {
+             s.PropertyBlock().SetTexture("_LightRamp", std::make_shared<Texture>("Ramp", 1, 1));
+         }},
+        {"mirrored by its scale",
+         [](SpriteRenderer& s, Camera&, RenderSystem&) {
+             s.Owner().SetLocalScale({-1, 1, 1});
+         }},
+        {"not static", [](SpriteRenderer& s, Camera&, RenderSystem&) { s.SetStaticShapes(false); }},
+        {"caching off",
+         [](SpriteRenderer&, Camera&, RenderSystem& r) { r.CachedShapes().SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* look = MakeLook();
+        c.apply(*look, *camera, system);
+        Frames(3);
+        EXPECT_EQ(PictureOf(look), nullptr) << c.what;
+        EXPECT_EQ(Drawn(look).size(), 2u) << c.what;
+        system.CachedShapes().SetEnabled(true);
+        look->Owner().SetActive(false);
+    }
+}
+
+TEST_F(ShapeCacheTest, AZoomingCameraMakesNoPictureUntilItSettles) {
+    SpriteRenderer* look = MakeLook();
+    for (int i = 0; i < 30; ++i) {
+        camera->SetOrthographicSize(5.0f + 0.05f * static_cast<float>(i));
+        Frames(1);
+        EXPECT_EQ(PictureOf(look), nullptr) << i;
+    }
+    EXPECT_EQ(system.CachedShapes().PictureCount(), 0u);
+    Frames(2);
+    EXPECT_NE(PictureOf(look), nullptr);
+}
+
+TEST_F(ShapeCacheTest, AChangedLookGetsAPictureOfItsNewShapes) {
+    SpriteRenderer* look = MakeLook();
+    // Kept from before the look was first drawn, so the change goes unannounced.
+    std::vector<Shape>& shapes = look->Shapes();
+    Frames(2);
+    ASSERT_NE(PictureOf(look), nullptr);
+    shapes[0].Fill = Color::Green();
+    Frames(1);
+    // Drawn as it is now right away, from a picture again soon after.
+    ASSERT_EQ(Drawn(look).size(), 2u);
+    EXPECT_EQ(Drawn(look)[0]->Tint, Color::Green());
+    Frames(2);
+    const std::shared_ptr<Texture> picture = PictureOf(look);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetPixel(32, 32), Color::Green());
+
+    look->SetShapes({Shape::Circle({0, 0}, 0.5f, Color::White())});
+    Frames(2);
+    ASSERT_NE(PictureOf(look), nullptr);
+    EXPECT_EQ(PictureOf(look)->GetPixel(64, 64), Color::White());
+    EXPECT_EQ(PictureOf(look)->GetPixel(0, 0).a, 0);
+}
+
+TEST_F(ShapeCacheTest, PicturesOfASizeNoLongerDrawnAreDropped) {
+    MakeLook();
+    Frames(2);
+    ASSERT_EQ(system.CachedShapes().PictureCount(), 1u);
+    camera->SetOrthographicSize(4);
+    Frames(2);
+    EXPECT_EQ(system.CachedShapes().PictureCount(), 2u);
+    Frames(static_cast<int>(ShapeCache::KeepFrames) * 2);
+    EXPECT_EQ(system.CachedShapes().PictureCount(), 1u);
+    EXPECT_EQ(system.CachedShapes().PixelCount(), 160 * 160);
+}
+
+}  // namespace
