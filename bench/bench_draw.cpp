@@ -35,8 +35,8 @@ struct Screen {
         engine::SystemInfo::SetScreenSize(Width, Height);
         system.CachedShapes().SetEnabled(cached);
         game::BuildStillScene();
-        // The pictures are made on the second frame that asks for them.
-        for (int i = 0; i < 3; ++i) {
+        // The pictures are made from the second frame that asks for them, a budget a frame.
+        for (int i = 0; i < 8; ++i) {
             engine.RunFrames(1);
             Draw();
         }

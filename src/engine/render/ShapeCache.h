@@ -37,7 +37,7 @@ public:
 
     // Frames a picture is kept unused; pixels made per frame at most; pixels kept at most.
     static constexpr long long KeepFrames = 120;
-    static constexpr long long FrameBudget = 1 << 19;
+    static constexpr long long FrameBudget = 1 << 17;
     static constexpr long long MemoryBudget = 1 << 23;
     // A side of a picture at most, in pixels.
     static constexpr int MaxSide = 1024;

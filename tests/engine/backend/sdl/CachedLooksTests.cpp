@@ -81,8 +81,9 @@ protected:
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
         SystemInfo::SetScreenSize(width, height);
     }
-    // A few frames (pictures are made on the second frame that asks for them), the last one read.
-    Picture Shot(bool cached, int frames = 3) {
+    // A few frames (pictures are made from the second frame that asks for them, a budget a frame),
+    // the last one read.
+    Picture Shot(bool cached, int frames = 6) {
         system.CachedShapes().SetEnabled(cached);
         for (int i = 0; i < frames; ++i) {
             Frames(1);
@@ -166,9 +167,9 @@ TEST_F(CachedLooksTest, AResizedWindowGetsPicturesOfItsSizeAndTheOldOnesGo) {
     ASSERT_GT(firstSize, 0u);
 
     Resize(720, 1280);
-    const Picture cached = Shot(true, 3);
+    const Picture cached = Shot(true);
     ExpectSamePicture(cached, Shot(false), "720 x 1280");
-    Shot(true, 3);
+    Shot(true);
     const size_t bothSizes = system.CachedShapes().PictureCount();
     EXPECT_GT(bothSizes, firstSize);
     // Once the old size has gone unused for a while, its pictures and their textures are given back.
