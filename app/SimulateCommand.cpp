@@ -40,9 +40,11 @@
 #include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "player/Digger.h"
+#include "progression/MissionManager.h"
 #include "ui/Gui.h"
 #include "ui/GuiButton.h"
 #include "ui/GuiViews.h"
+#include "ui/LoseMissionsView.h"
 #include "ui/LoseView.h"
 #include "ui/StartView.h"
 #include "world/Coord.h"
@@ -82,6 +84,7 @@ public:
     int Restarts = 0;
     int Presses = 0;
     int LosePresses = 0;
+    int ReviewPresses = 0;
     // Restarts the bot made itself because the game did not move on: left dead, or the character no
     // longer getting deeper.
     int DeadRestarts = 0;
@@ -101,7 +104,7 @@ public:
         if (!game::Game::HasInstance()) return;
         game::Game& g = game::Game::Instance();
         if (!g.Ready()) return;
-        if (PressPlay() || PressOnLoseScreen() || RestartIfLeftWaiting(g)) return;
+        if (PressPlay() || PressOnReview() || PressOnLoseScreen() || RestartIfLeftWaiting(g)) return;
         game::Digger* d = g.Player();
         if (!d || d->IsDead) return;
         const game::Walker* walker = d->Walker.Get();
@@ -180,6 +183,17 @@ private:
         if (!lose || !lose->Visible() || lose->Hiding() || !lose->TouchEnabled()) return false;
         if (!Press(lose->DefaultButton())) return false;
         ++LosePresses;
+        return true;
+    }
+
+    // The missions' review at the end of a run: its next button, once the lines have ticked.
+    bool PressOnReview() {
+        const game::GuiViews* views = game::Gui::Views.Get();
+        const game::LoseMissionsView* review = views ? views->LoseMissionsView.Get() : nullptr;
+        if (!review || !review->Visible() || review->Hiding()) return false;
+        const game::GuiButton* next = review->NextButton.Get();
+        if (!next || !next->Click || !Press(next)) return false;
+        ++ReviewPresses;
         return true;
     }
 
@@ -363,6 +377,21 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("play_presses=%d\n", bot->Presses);
         std::printf("run_started=%d\n", g && g->RunStarted() ? 1 : 0);
         std::printf("deepest_section=%d\n", bot->MaxSection);
+        std::printf("review_presses=%d\n", bot->ReviewPresses);
+        // Every mission of the levels left behind, and those of the current level done so far.
+        const int missionLevel = game::SaveGame::Instance().MissionLevel();
+        int missionsCompleted = 0;
+        if (game::MissionManager::HasInstance()) {
+            game::MissionManager& missions = game::MissionManager::Instance();
+            for (int level = 1; level < missionLevel && level <= static_cast<int>(missions.MissionDef.size());
+                 ++level)
+                missionsCompleted +=
+                    static_cast<int>(missions.MissionDef[static_cast<size_t>(level - 1)].Missions.size());
+            if (const game::MissionSet* set = missions.CurrentMissionSet())
+                missionsCompleted += set->CompletedCount();
+        }
+        std::printf("missions_completed=%d\n", missionsCompleted);
+        std::printf("mission_level=%d\n", missionLevel);
         engine.Scenes().DestroyAll();
         saveReadable = SaveReadsBack();
         errors = engine::Log::ErrorCount() - errorsBefore;

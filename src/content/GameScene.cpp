@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/BlockKinds.h"
@@ -43,6 +44,8 @@
 #include "player/HardBootsDef.h"
 #include "player/HeavyBootsDef.h"
 #include "player/ParachuteDef.h"
+#include "progression/MissionManager.h"
+#include "progression/MissionTable.h"
 #include "progression/TutorialHost.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
@@ -247,6 +250,9 @@ void BuildGameScene(engine::Scene&) {
 
     Object::Create("GameInput")->AddComponent<GameInput>();
     Object::Create("Pool")->AddComponent<Pool>();
+    // The table is handed over before the manager's creation, which reads the saved completions into it.
+    auto* missions = Object::Create("MissionManager")->AddComponent<MissionManager>();
+    if (const std::optional<MissionTable> table = MissionTable::LoadGameData()) table->AddTo(*missions);
 
     Object* worldObject = Object::Create("World");
     auto* container = worldObject->AddComponent<SectionContainer>();

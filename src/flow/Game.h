@@ -193,6 +193,8 @@ private:
     void FillDiggerHost(DiggerHost& digger);
     void FillTutorialHost(TutorialHost& tutorial);
     void FillGuiHost(GuiHost& gui);
+    // The missions and the daily tasks behind the game's hooks.
+    void FillProgressionHooks();
     // The camera's questions and target, whenever the rig or the character changes.
     void HandCameraOver();
     void ReportProgress(MissionType type) const;

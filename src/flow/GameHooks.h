@@ -1,8 +1,9 @@
 #pragma once
-// The managers of progression that the game object calls but that are still to come: missions, daily
-// tasks, gifts and the rate-us prompt. These calls go down, not up: once a manager exists, its hooks
-// go and the game object calls it directly. (The outside services have their own host,
-// ServicesHost.) An unset hook does nothing and an unset question answers as written beside it.
+// The managers of progression that the game object calls: missions, daily tasks, gifts and the rate-us
+// prompt. These calls go down, not up. The game fills in the hooks of the managers that exist (the
+// missions and the daily tasks) when it connects its hosts, and a test may put its own in their
+// place; the others are still to come. (The outside services have their own host, ServicesHost.) An
+// unset hook does nothing and an unset question answers as written beside it.
 
 #include <functional>
 #include <optional>

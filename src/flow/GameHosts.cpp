@@ -17,12 +17,16 @@
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "player/ItemDef.h"
+#include "progression/DailyTaskManager.h"
+#include "progression/MissionManager.h"
 #include "progression/TutorialHost.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/GuiView.h"
 #include "ui/GuiViews.h"
+#include "ui/InGameMissionCompleteView.h"
 #include "ui/InGameStoreItemView.h"
+#include "ui/LoseMissionsView.h"
 #include "ui/LoseView.h"
 #include "ui/PauseView.h"
 #include "ui/RateUsView.h"
@@ -50,6 +54,7 @@ void Game::ConnectHosts(const Hosts& hosts) {
     if (hosts.Digger) FillDiggerHost(*hosts.Digger);
     if (hosts.Tutorial) FillTutorialHost(*hosts.Tutorial);
     if (hosts.Gui) FillGuiHost(*hosts.Gui);
+    FillProgressionHooks();
     HandCameraOver();
 }
 
@@ -138,6 +143,14 @@ void Game::FillDiggerHost(DiggerHost& digger) {
         LoseView* lose = Gui::Views ? Gui::Views->LoseView.Get() : nullptr;
         if (!lose) return false;
         if (InGameStoreItemView* store = Gui::Views->InGameStoreItemView.Get()) store->HideAnimated();
+        // Missions completed in the run are reviewed first; its next button brings the prize jar.
+        if (LoseMissionsView* review = Gui::Views->LoseMissionsView.Get(); review && review->ShouldShow()) {
+            const engine::Ref<LoseView> jar = lose;
+            review->StartRoutine(review->ShowAnimatedRoutine([jar] {
+                if (LoseView* l = jar.Get()) l->ShowAnimated();
+            }));
+            return true;
+        }
         lose->ShowAnimated();
         return true;
     };
@@ -182,6 +195,39 @@ void Game::FillTutorialHost(TutorialHost& tutorial) {
         if (GuiView* view = Gui::Views ? Gui::Views->TutorialView.Get() : nullptr)
             view->StopCurrentSequence();
     };
+    tutorial.ShowMissionCompleted = [](MissionStatus& status) {
+        if (InGameMissionCompleteView* banner =
+                Gui::Views ? Gui::Views->InGameMissionCompleteView.Get() : nullptr)
+            banner->ShowMissionCompleted(status);
+    };
+}
+
+void Game::FillProgressionHooks() {
+    static constexpr auto Missions = [] {
+        return MissionManager::HasInstance() ? MissionManager::GetInstance() : nullptr;
+    };
+    static constexpr auto CurrentSet = []() -> MissionSet* {
+        MissionManager* missions = Missions();
+        return missions ? missions->CurrentMissionSet() : nullptr;
+    };
+    Hooks.UpdateProgress = [](MissionType type) {
+        if (MissionManager* missions = Missions()) missions->UpdateProgress(type);
+    };
+    Hooks.CheckLevelUpdate = [] {
+        if (MissionManager* missions = Missions()) missions->CheckLevelUpdate();
+    };
+    Hooks.SetMissionProgress = [](int mission, int progress) {
+        if (MissionSet* set = CurrentSet()) set->SetMissionProgress(mission, progress);
+    };
+    Hooks.MissionProgress = [](int mission) -> std::optional<int> {
+        const MissionSet* set = CurrentSet();
+        if (!set) return std::nullopt;
+        return set->GetMissionProgress(mission);
+    };
+    Hooks.NotifyBreak = [](WorldObject& broken, const engine::Vector3& direction) {
+        if (MissionManager* missions = Missions()) missions->NotifyBreak(broken, direction);
+    };
+    Hooks.ResetDailyTasks = &DailyTaskManager::ResetDailyTasks;
 }
 
 void Game::FillGuiHost(GuiHost& gui) {

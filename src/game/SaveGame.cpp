@@ -817,6 +817,10 @@ void SaveGame::SetCurrentDailyTimestamp(DateTime utc) {
     SetUtc("DailyTimestamp", utc.ToIso8601Utc());
 }
 
+bool SaveGame::HasDailyTimestamp() {
+    return GetUtc("DailyTimestamp").has_value();
+}
+
 bool SaveGame::ExpiredDailyTime() {
     DateTime now = DateTime::UtcNow();
     return now - GetUtc("DailyTimestamp").value_or(now) >= TimeSpan(TimeSpan::TicksPerDay);

@@ -151,6 +151,8 @@ public:
     // Daily window: 24 hours from "DailyTimestamp" (UTC). The daily counters read 0 once it expired.
     engine::DateTime CurrentDailyTimestamp();  // UTC now when none is stored
     void SetCurrentDailyTimestamp(engine::DateTime utc);
+    // A window start is stored (and reads as a date).
+    bool HasDailyTimestamp();
     bool ExpiredDailyTime();
     int DailyAdWatchedCount();
     void SetDailyAdWatchedCount(int value);

@@ -1,8 +1,9 @@
 #pragma once
 // What the swipe tutorial needs from the game and the screens: whether the game is loaded, the in-game
 // buttons once the tutorial is done, and the tutorial view on which its hints play (each hint is one
-// of the view's timelines). The game object fills it in; without one, or with a hook unset, the
-// tutorial waits for a game that never loads and shows nothing.
+// of the view's timelines); and what the missions need: the in-run banner of a completed mission.
+// The game object fills it in; without one, or with a hook unset, the tutorial waits for a game that
+// never loads and shows nothing, and completed missions are not announced.
 
 #include <functional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "game/SceneSingleton.h"
 
 namespace game {
+
+class MissionStatus;
 
 class TutorialHost : public SceneSingleton<TutorialHost> {
 public:
@@ -24,6 +27,8 @@ public:
     std::function<bool(const std::string& hint)> PlayingHint;
     // Stops the hint that plays.
     std::function<void()> StopHint;
+    // Announces a mission that has just reached its target (the banner marks it shown).
+    std::function<void(MissionStatus& status)> ShowMissionCompleted;
 
     // The scene's host, or none; never throws.
     static TutorialHost* Find() { return HasInstance() ? GetInstance() : nullptr; }

@@ -46,6 +46,8 @@ public:
         // The best score: posted to the leaderboard, and told to the platform's own records.
         std::function<void(int score)> PostScore;
         std::function<void(int score)> NotifyScore;
+        // The mission level reached: every rank achievement up to it.
+        std::function<void(int missionLevel)> NotifyMissionLevel;
         // The platform's own screens; done when they close.
         std::function<void(std::function<void()> done)> ShowLeaderboard;
         std::function<void(std::function<void()> done)> ShowAchievements;

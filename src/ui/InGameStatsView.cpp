@@ -10,9 +10,16 @@
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "player/ItemDef.h"
+#include "progression/MissionManager.h"
 #include "ui/ItemGetView.h"
+#include "ui/MissionCounter.h"
 
 namespace game {
+
+void InGameStatsView::OnStarted() {
+    GuiView::OnStarted();
+    if (MissionCounter* counter = MissionCounterTemplate.Get()) counter->Owner().SetActive(false);
+}
 
 void InGameStatsView::OnTick() {
     GuiView::OnTick();
@@ -28,7 +35,38 @@ void InGameStatsView::OnTick() {
         IncrementMeters(meters, m);
         meters = m;
     }
+    UpdateMissionCounters();
     UpdatePowerUps();
+}
+
+void InGameStatsView::UpdateMissionCounters() {
+    const Digger* player = DiggerHost::Player();
+    MissionSet* set =
+        MissionManager::HasInstance() ? MissionManager::Instance().CurrentMissionSet() : nullptr;
+    MissionCounter* source = MissionCounterTemplate.Get();
+    size_t i = 0;
+    if (set && source && player && (!player->IsDead || player->WaitingSave)) {
+        for (const MissionStatus& mission : set->Missions) {
+            if (!source->ShouldCount(mission)) continue;
+            if (i >= currentCounters.size()) {
+                if (!source->Recipe) break;
+                engine::Object* copy = engine::Instantiate(source->Recipe, source->Owner().Parent());
+                MissionCounter* counter = copy ? copy->GetComponent<MissionCounter>() : nullptr;
+                if (!counter) break;
+                engine::Vector3 at = source->Owner().LocalPosition();
+                at.y -= MissionCounterSeparation * static_cast<float>(i);
+                copy->SetLocalPosition(at);
+                copy->SetActive(true);
+                currentCounters.emplace_back(counter);
+            }
+            if (MissionCounter* counter = currentCounters[i].Get()) counter->Setup(mission);
+            ++i;
+        }
+    }
+    while (currentCounters.size() > i) {
+        if (MissionCounter* counter = currentCounters.back().Get()) engine::Destroy(&counter->Owner());
+        currentCounters.pop_back();
+    }
 }
 
 void InGameStatsView::Pop(const char* name) {

@@ -143,7 +143,8 @@ engine::Routine LoseView::LoseRoutine() {
     if (metres >= 1) {
         // The day's counts for the daily tasks.
         save.SetDailyFirefliesCount(SaturatingAdd(save.DailyFirefliesCount(), coins));
-        save.SetDailyMetersCount(metres);
+        // The best depth of the window, not the last run's.
+        save.SetDailyMetersCount(std::max(save.DailyMetersCount(), metres));
         if (InGameStatsView* stats = Stats(); stats && !stats->Visible()) stats->ShowAnimated();
         if (LocalizedText* t = CoinsPerLevel.Get()) t->SetText("+ " + std::to_string(coins) + CoinSprite);
         // The coins leave the character and enter the jar at one moment, so no stop in between can

@@ -808,9 +808,10 @@ TEST_F(ScreensTest, TheFocusGoesToTheScreenThatShowsAndBackToItsOpener) {
         {"down enter", notice->BackButton.Get()},  // no game services: the notice says so
         {"enter", settings->Achievements.Get()},   // closed, it gives the focus back to its opener
         {"back", start->OptionsButton.Get()},
-        {"down", start->PlayButton.Get()},
+        {"down", start->DailyTasksButton.Get()},  // straight below, in the bottom row
         {"back", exit->NoButton.Get()},
-        {"enter", start->PlayButton.Get()},
+        {"enter", start->DailyTasksButton.Get()},
+        {"up", start->PlayButton.Get()},
     };
     for (const Step& step : steps) {
         if (std::string(step.keys) == "back") {

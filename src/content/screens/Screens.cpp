@@ -1,6 +1,7 @@
 #include "content/screens/Screens.h"
 
 #include "content/screens/DeathScreens.h"
+#include "content/screens/MissionScreens.h"
 #include "content/screens/SaveMeScreens.h"
 #include "content/screens/ScreenBuilders.h"
 #include "content/screens/TutorialScreens.h"
@@ -39,6 +40,7 @@ void BuildScreens(engine::Object* guiRoot) {
     screens::BuildSystemScreens(guiRoot, *views);
     BuildSaveMeScreens(guiRoot, *views);
     BuildDeathScreens(guiRoot, *views);
+    BuildMissionScreens(guiRoot, *views);
     BuildTutorialScreens(guiRoot, *views);
 }
 
