@@ -1,5 +1,6 @@
 #include "ui/DailyTasksView.h"
 
+#include "engine/scene/Object.h"
 #include "game/SaveGame.h"
 #include "progression/DailyTaskManager.h"
 #include "ui/Gui.h"
@@ -31,6 +32,16 @@ void DailyTasksView::ClaimPrize() {
 void DailyTasksView::Show() {
     GuiView::Show();
     if (game::DailyTaskManager* tasks = DailyTaskManager.Get()) tasks->UpdateDailyTaskText();
+    // The prize button opens the promo-code screen: without one it stays off.
+    const bool prizeShown = Gui::Views && Gui::Views->PromocodeUI;
+    if (GuiButton* prize = GetPrizeButton.Get()) prize->Owner().SetActive(prizeShown);
+    if (GuiButton* back = Back.Get()) {
+        engine::Vector3 at = back->Owner().LocalPosition();
+        at.x = prizeShown ? BackWithPrizeX : 0;
+        back->Owner().SetLocalPosition(at);
+    }
+    // The focus comes here, so the back request and the keys reach the screen.
+    if (GuiButton* back = Back.Get(); back && Gui::HasInstance()) Gui::Instance().UpdateFocus(back, true);
 }
 
 void DailyTasksView::HideAnimated() {

@@ -15,6 +15,8 @@ public:
     engine::Ref<GuiButton> Back;
     engine::Ref<GuiButton> GetPrizeButton;
     engine::Ref<game::DailyTaskManager> DailyTaskManager;
+    // Where the back button stands beside the prize button; alone, it stands in the middle.
+    float BackWithPrizeX = 0;
 
     void OnStarted() override;
     void Show() override;

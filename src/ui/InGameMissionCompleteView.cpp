@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
+#include "game/GameTime.h"
 #include "progression/MissionManager.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
@@ -16,6 +17,16 @@ engine::AudioSource* InGameMissionCompleteView::ClipFor(
     if (clips.empty()) return nullptr;
     const int last = static_cast<int>(clips.size()) - 1;
     return clips[static_cast<size_t>(std::clamp(index, 0, last))].Get();
+}
+
+void InGameMissionCompleteView::OnTick() {
+    GuiView::OnTick();
+    const bool paused = GameTime::Paused();
+    if (!Visible() || paused == asideForPause) return;
+    asideForPause = paused;
+    for (const auto& child : ContentChildren()) {
+        if (engine::Object* o = child.Get()) o->SetActive(!paused);
+    }
 }
 
 void InGameMissionCompleteView::ShowMissionCompleted(MissionStatus& status) {

@@ -29,12 +29,17 @@ public:
     // Made from the registry's template on first use.
     engine::Ref<MissionText> Text;
 
+    // While the game is paused the banner steps aside for the pause menu, and comes back after it.
+    void OnTick() override;
     void ShowMissionCompleted(MissionStatus& status);
     engine::Routine ShowMissionCompletedRoutine(MissionStatus* mission, engine::Ref<MissionManager> owner);
 
     // The sound for a running count of completed missions: entry count - 1, kept inside the list.
     static engine::AudioSource* ClipFor(const std::vector<engine::Ref<engine::AudioSource>>& clips,
                                         int index);
+
+private:
+    bool asideForPause = false;
 };
 
 }  // namespace game

@@ -79,8 +79,9 @@ void LoseMissionsView::ClearTexts() {
 }
 
 engine::Routine LoseMissionsView::WaitForSecondsOrDismissed(float seconds) {
-    const double start = engine::Time::RealtimeSinceStartup();
-    while (engine::Time::RealtimeSinceStartup() - start < seconds && !missionsDismissed) {
+    // Real time as the frames count it, as every wait of real seconds does.
+    const float start = engine::Time::UnscaledTime();
+    while (engine::Time::UnscaledTime() - start < seconds && !missionsDismissed) {
         co_await engine::NextFrame{};
     }
 }
@@ -92,7 +93,9 @@ engine::Routine LoseMissionsView::ShowAnimatedRoutine(std::function<void()> done
         next->Click = nullptr;
     }
     ShowAnimated();
-    if (Gui::HasInstance()) Gui::Instance().UpdateFocus(NextButton.Get(), true);
+    // The next button is not up yet: the focus waits on the back button, which skips the ticking.
+    if (Gui::HasInstance())
+        Gui::Instance().UpdateFocus(BackButton ? BackButton.Get() : NextButton.Get(), true);
     ClearTexts();
     MissionManager* missions = Missions();
     MissionSet* set = missions ? missions->CurrentMissionSet() : nullptr;

@@ -110,6 +110,16 @@ TEST_F(LoseViewTest, ARunThatEndedAboveTheFirstMetreCountsNothing) {
     EXPECT_EQ(Text(lose->BestScoreText), "40 m");
 }
 
+TEST_F(LoseViewTest, TheDailyDepthIsTheDeepestRunOfTheDayAndTheFirefliesAddUp) {
+    Start();
+    for (const int metres : {900, 300}) {
+        EndRun(20, metres);
+        ASSERT_TRUE(CountEnds());
+    }
+    EXPECT_EQ(game->CountMeters(), 900);
+    EXPECT_EQ(game->CountFireflies(), 40);
+}
+
 TEST_F(LoseViewTest, TheJarShowsItsFillRoundedHalvesToEvenAndNeverAHundredShortOfTheGoal) {
     Start();
     struct Row {

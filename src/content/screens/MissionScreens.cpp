@@ -200,8 +200,9 @@ LoseMissionsView* BuildReview(Object* root) {
     view->AllCompleteMessage = allDone;
 
     Object* buttons = Make("Buttons", o, {0, -3.8f});
-    view->NextButton =
-        AddButton(buttons, "NextButton", {0.55f, 0}, {3.0f, 0.95f}, ButtonStyle::Primary, "Next", 5);
+    // The next button rises inside a holder of its own: a button keeps its scale for its press.
+    Object* holder = Make("NextHolder", buttons, {0.55f, 0});
+    view->NextButton = AddButton(holder, "NextButton", {}, {3.0f, 0.95f}, ButtonStyle::Primary, "Next", 5);
     view->BackButton =
         AddButton(buttons, "BackButton", {-1.75f, 0}, {1.5f, 0.8f}, ButtonStyle::Quiet, "Skip", 3.6f);
     view->CompleteClip = CompleteSounds(o);
@@ -220,12 +221,11 @@ LoseMissionsView* BuildReview(Object* root) {
     // The next button comes up when the ticking is over; with a completed level the next level's
     // panel flashes as it becomes the current one.
     Timeline::Builder show(*AddSequence(o, LoseMissionsView::ShowButtonSequence, 0.3f));
-    ScaleXY(show, "../Buttons/NextButton", Pop(0, 0, 0.3f, 1, 0.12f));
+    MoveY(show, "../Buttons/NextHolder", EaseOut(0, -1.6f, 0.3f, 0));
     Timeline::Builder change(*AddSequence(o, LoseMissionsView::MissionsChangeSequence, 0.6f));
-    ScaleXY(change, "../Next", Pop(0, 1, 0.4f, 1.06f, 0.0f));
     change.Float("../Next", "scale.x", {{0, 1}, {0.2f, 1.06f}, {0.45f, 1}});
     change.Float("../Next", "scale.y", {{0, 1}, {0.2f, 1.06f}, {0.45f, 1}});
-    ScaleXY(change, "../Buttons/NextButton", Pop(0.3f, 0, 0.6f, 1, 0.12f));
+    MoveY(change, "../Buttons/NextHolder", EaseOut(0.3f, -1.6f, 0.6f, 0));
     return view;
 }
 
@@ -267,9 +267,9 @@ void BuildCounters(InGameStatsView& stats) {
 DailyTasksView* BuildDailyTasks(Object* root) {
     auto* view = AddScreen<DailyTasksView>(root, "DailyTasks", depth::Settings);
     Object* o = &view->Owner();
-    Dialog dialog = AddDialog(o, {4.8f, 5.6f}, 0.2f);
+    Dialog dialog = AddDialog(o, {4.8f, 6.6f}, 0);
     Object* panel = dialog.Panel;
-    Label(panel, "Title", {0, 2.35f}, {6, palette::TextGold, true, TextAnchor::MiddleCenter, {4.2f, 0.75f}},
+    Label(panel, "Title", {0, 2.65f}, {6, palette::TextGold, true, TextAnchor::MiddleCenter, {4.2f, 0.75f}},
           "DailyTasks");
 
     auto* tasks = Make("DailyTaskManager", panel)->AddComponent<DailyTaskManager>();
@@ -281,28 +281,30 @@ DailyTasksView* BuildDailyTasks(Object* root) {
     engine::Ref<engine::TextRenderer>* rows[] = {&tasks->FirstTaskCount, &tasks->TwoTaskCount,
                                                  &tasks->ThreeTaskCount};
     for (int i = 0; i < 3; ++i) {
-        const float y = 1.35f - 0.95f * static_cast<float>(i);
+        const float y = 1.65f - 0.9f * static_cast<float>(i);
         Object* row = Make("Task" + std::to_string(i + 1), panel, {0, y});
-        Sprite(row, "Back", {}, {Shape::RoundedRect({0, 0}, {4.3f, 0.8f}, 0.16f, palette::ShaftLight)});
-        Label(row, "Label", {-0.5f, 0},
-              {3.4f, palette::Text, false, TextAnchor::MiddleLeft, {3.0f, 0.6f}, true}, terms[i]);
-        *rows[i] = Value(row, "Count", {1.45f, 0},
-                         {3.6f, palette::TextGold, true, TextAnchor::MiddleRight, {1.2f, 0.5f}}, "0 / 0");
+        Sprite(row, "Back", {}, {Shape::RoundedRect({0, 0}, {4.3f, 0.78f}, 0.16f, palette::ShaftLight)});
+        Label(row, "Label", {-0.85f, 0}, {3.3f, palette::Text, false, TextAnchor::MiddleLeft, {2.3f, 0.6f}},
+              terms[i]);
+        *rows[i] = Value(row, "Count", {1.28f, 0},
+                         {3.6f, palette::TextGold, true, TextAnchor::MiddleRight, {1.5f, 0.5f}}, "0 / 0");
     }
-    Object* summary = Make("Summary", panel, {0, -1.45f});
-    Label(summary, "Label", {-0.55f, 0},
-          {3.2f, palette::TextDim, false, TextAnchor::MiddleLeft, {2.8f, 0.5f}}, "DailyTasksDone");
+    Object* summary = Make("Summary", panel, {0, -1.05f});
+    Label(summary, "Label", {-0.7f, 0}, {3.3f, palette::TextDim, false, TextAnchor::MiddleLeft, {2.7f, 0.5f}},
+          "DailyTasksDone");
     tasks->TaskCompletedCount =
-        Value(summary, "TaskCompletedCount", {1.45f, 0},
-              {3.6f, palette::Text, true, TextAnchor::MiddleRight, {1.2f, 0.5f}}, "0 / 0");
-    Object* hint = Make("TaskCompletedGetPrizeButton", panel, {0, -1.95f});
+        Value(summary, "TaskCompletedCount", {1.28f, 0},
+              {3.8f, palette::Text, true, TextAnchor::MiddleRight, {1.5f, 0.5f}}, "0 / 0");
+    Object* hint = Make("TaskCompletedGetPrizeButton", panel, {0, -1.65f});
     Label(hint, "Text", {}, {2.8f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.3f, 0.4f}},
           "DailyTasksPrizeHint");
     tasks->TaskCompletedGetPrizeButton = hint;
 
-    view->GetPrizeButton = AddButton(panel, "GetPrizeButton", {0.75f, -2.55f}, {2.5f, 0.8f},
-                                     ButtonStyle::Primary, "DailyTasksPrize", 4);
-    view->Back = AddButton(panel, "Back", {-1.45f, -2.55f}, {1.6f, 0.8f}, ButtonStyle::Secondary, "Back", 4);
+    Object* buttons = Make("Buttons", panel, {0, -2.55f});
+    view->Back = AddButton(buttons, "Back", {}, {1.9f, 0.8f}, ButtonStyle::Secondary, "Back", 4);
+    view->GetPrizeButton = AddButton(buttons, "GetPrizeButton", {1.1f, 0}, {1.9f, 0.8f}, ButtonStyle::Primary,
+                                     "DailyTasksPrize", 4);
+    view->BackWithPrizeX = -1.1f;
     return view;
 }
 
