@@ -273,6 +273,54 @@ TEST_F(DesktopProgramTest, DiggingTenRowsShowsTheCharacterDeeperWithTheCounters)
     EXPECT_GT(Find(after, palette::Coin, band).count, 300);
 }
 
+// A returning player digs ten rows: the run's missions are counted under the coins, each counter an
+// icon and "count / target"; the pause button brings the missions panel over the pause menu.
+TEST_F(DesktopProgramTest, TheRunShowsItsMissionCountersAndThePauseMenuItsMissions) {
+    fs::create_directories(dir.Path() / "user");
+    {
+        std::ofstream prefs(dir.Path() / "user" / "preferences.json");
+        prefs << R"({"savegame":"{\"TutorialComplete\":\"1\"}"})";
+        std::ofstream script(dir.Path() / "dig.txt");
+        for (int i = 0; i < 10; ++i)
+            script << 200 + i * 30 << " swipe down\n";
+        // The pause button, in the top right corner (y up).
+        script << "520 tap 500 904\n";
+    }
+    Outcome run = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "510",
+                                          "--screenshot", "run.png", "--script", "dig.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Outcome paused = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "580",
+                                             "--screenshot", "paused.png", "--script", "dig.txt"});
+    ASSERT_EQ(paused.exitCode, 0) << paused.err;
+    EXPECT_EQ(Count(run.err + paused.err, "[error]"), 0) << run.err << paused.err;
+    namespace palette = content::palette;
+
+    // The counters stand at the left under the coin counter (from 95 px down), two of them for the
+    // first level's missions of ten: gold counts and light targets beside an icon.
+    const Picture shot = Load(dir.Path() / "run.png");
+    ASSERT_EQ(shot.width, 540);
+    auto inCounters = [&](const Color& c) {
+        int n = 0;
+        for (int y = 95; y < 215; ++y)
+            for (int x = 0; x < 190; ++x)
+                n += Near(shot.At(x, y), c) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inCounters(palette::TextGold), 100) << "no counts";
+    EXPECT_GT(inCounters(palette::Text), 100) << "no targets";
+    EXPECT_GT(inCounters(palette::Earth), 20) << "no block icon";
+
+    // Paused: the panel's gold title over the menu, and its three lines of light text.
+    const Picture pause = Load(dir.Path() / "paused.png");
+    const Patch title = Find(pause, palette::TextGold, 270, 330);
+    EXPECT_GT(title.count, 150) << "no panel title";
+    EXPECT_NEAR(title.x, 270, 20);
+    for (int line = 0; line < 3; ++line) {
+        const int y = 355 + 52 * line;
+        EXPECT_GT(Find(pause, palette::Text, y - 18, y + 18).count, 250) << "mission line " << line + 1;
+    }
+}
+
 // A minute of headless play with the bot (deaths come within it on this seed): the game moves on by
 // itself after each death, nothing logs an error, and the saved game reads back from disk.
 TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {

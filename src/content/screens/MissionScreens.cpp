@@ -58,7 +58,8 @@ engine::Object* BuildMissionLine(engine::Object* parent) {
     line->TickParent = box;
     line->Tick = tick;
 
-    TextStyle style{LineText, palette::Text, false, TextAnchor::MiddleLeft, {TextWidth, 0.46f}};
+    // White: the pending and completed face colours alone colour the text.
+    TextStyle style{LineText, Color::White(), false, TextAnchor::MiddleLeft, {TextWidth, 0.46f}};
     LocalizedText* text = Value(o, "Text", {TextLeft + TextWidth / 2, 0}, style, " ");
     line->Text = text;
     line->TextRenderer = text;
@@ -116,7 +117,8 @@ InGameMissionCompleteView* BuildBanner(Object* root) {
     auto* view = AddScreen<InGameMissionCompleteView>(root, "InGameMissionCompleteView", depth::Popup,
                                                       HorizontalAlignment::Center, VerticalAlignment::Top);
     Object* o = &view->Owner();
-    constexpr float CardY = 2.75f;
+    // Below the counters of the head-up display, which it must not cover.
+    constexpr float CardY = 1.7f;
     Object* card = Make("Card", o, {0, CardY});
     Panel(card, "Back", {}, {5.1f, 1.25f}, SolidPanel);
     Label(card, "Title", {0, 0.3f}, {3.2f, palette::TextGold, true, TextAnchor::MiddleCenter, {4.6f, 0.4f}},
