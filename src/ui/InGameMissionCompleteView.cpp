@@ -36,16 +36,16 @@ void InGameMissionCompleteView::ShowMissionCompleted(MissionStatus& status) {
     }
     if (MissionText* line = Text.Get()) line->Clear();
     ShowAnimated();
-    engine::Ref<MissionManager> owner =
+    engine::Ref<MissionManager> manager =
         MissionManager::HasInstance() ? MissionManager::GetInstance() : nullptr;
-    StartRoutine(ShowMissionCompletedRoutine(&status, owner));
+    StartRoutine(ShowMissionCompletedRoutine(&status, manager));
 }
 
 engine::Routine InGameMissionCompleteView::ShowMissionCompletedRoutine(MissionStatus* mission,
-                                                                       engine::Ref<MissionManager> owner) {
+                                                                       engine::Ref<MissionManager> manager) {
     co_await engine::NextFrame{};
     // The status lives in the manager's table: gone with it.
-    if (!owner) co_return;
+    if (!manager) co_return;
     if (MissionText* line = Text.Get()) {
         line->SetMissionStatus(mission);
         line->ShowIncomplete();
@@ -54,7 +54,7 @@ engine::Routine InGameMissionCompleteView::ShowMissionCompletedRoutine(MissionSt
     co_await engine::NextFrame{};
     if (MissionText* line = Text.Get()) line->Center(0);
     co_await engine::WaitForSeconds(0.3f);
-    const MissionSet* set = owner ? owner->CurrentMissionSet() : nullptr;
+    const MissionSet* set = manager ? manager->CurrentMissionSet() : nullptr;
     const int completed = set ? set->CompletedCount() : 0;
     if (engine::AudioSource* clip = ClipFor(CompleteClip, completed - 1)) clip->Play();
     if (MissionText* line = Text.Get()) line->ShowCompleteAnimated();

@@ -32,7 +32,7 @@ public:
     // While the game is paused the banner steps aside for the pause menu, and comes back after it.
     void OnTick() override;
     void ShowMissionCompleted(MissionStatus& status);
-    engine::Routine ShowMissionCompletedRoutine(MissionStatus* mission, engine::Ref<MissionManager> owner);
+    engine::Routine ShowMissionCompletedRoutine(MissionStatus* mission, engine::Ref<MissionManager> manager);
 
     // The sound for a running count of completed missions: entry count - 1, kept inside the list.
     static engine::AudioSource* ClipFor(const std::vector<engine::Ref<engine::AudioSource>>& clips,

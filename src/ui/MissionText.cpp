@@ -38,31 +38,33 @@ void MissionText::Clear() {
     if (engine::Object* box = TickParent.Get()) box->SetActive(false);
 }
 
-void MissionText::ShowIncomplete() {
+void MissionText::ShowLine(bool completed) {
     Show();
-    if (game::Strikethrough* bar = Strikethrough.Get()) bar->Clear();
     if (engine::Object* box = TickParent.Get()) box->SetActive(true);
-    if (engine::Object* tick = Tick.Get()) tick->SetActive(false);
+    if (engine::Object* tick = Tick.Get()) tick->SetActive(completed);
+    if (game::Strikethrough* bar = Strikethrough.Get()) {
+        if (completed) {
+            bar->Show();
+        } else {
+            bar->Clear();
+        }
+    }
+    SetFaceColour(completed ? CompletedMaterial.get() : PendingMaterial.get());
+}
+
+void MissionText::ShowIncomplete() {
+    ShowLine(false);
     StopCurrentSequence();
-    SetFaceColour(PendingMaterial.get());
 }
 
 void MissionText::ShowComplete() {
-    Show();
-    if (engine::Object* box = TickParent.Get()) box->SetActive(true);
-    if (engine::Object* tick = Tick.Get()) tick->SetActive(true);
-    if (game::Strikethrough* bar = Strikethrough.Get()) bar->Show();
+    ShowLine(true);
     StopCurrentSequence();
-    SetFaceColour(CompletedMaterial.get());
 }
 
 void MissionText::ShowCompleteAnimated() {
-    Show();
-    if (engine::Object* box = TickParent.Get()) box->SetActive(true);
-    if (engine::Object* tick = Tick.Get()) tick->SetActive(true);
-    if (game::Strikethrough* bar = Strikethrough.Get()) bar->Show();
     // The timeline brings the completed look; the colour is set at once should it have none.
-    SetFaceColour(CompletedMaterial.get());
+    ShowLine(true);
     if (HasSequence(StrikethroughSequence)) Play(StrikethroughSequence);
 }
 

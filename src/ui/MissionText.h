@@ -54,6 +54,8 @@ public:
 
 private:
     void SetFaceColour(const engine::Material* source);
+    // Shown with the tick's box, ticked, struck through and coloured as completed or not.
+    void ShowLine(bool completed);
     float TextWidth() const;
 
     MissionStatus* missionStatus = nullptr;

@@ -29,8 +29,8 @@ engine::Routine MissionsView::InitRoutine() {
     }
     const MissionText* source = Gui::Views->MissionTextTemplate.Get();
     for (size_t i = 0; i < MissionTexts.size(); ++i) {
-        engine::Object* parent = MissionTextParents[i] ? MissionTextParents[i].Get() : &Owner();
-        MissionTexts[i] = MissionText::Copy(*source, parent);
+        engine::Object* place = MissionTextParents[i] ? MissionTextParents[i].Get() : &Owner();
+        MissionTexts[i] = MissionText::Copy(*source, place);
     }
     // A panel shown before its lines existed fills them now.
     if (Visible())

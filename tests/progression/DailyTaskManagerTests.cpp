@@ -158,7 +158,9 @@ TEST_F(DailyTasksTest, RowsWithoutACounterAreDoneOnlyWithATargetOfZeroAndRowsWit
         DailyTaskManager* tasks = Screen(c.targets);
         EXPECT_EQ(tasks->CurrentTaskCount, c.active);
         EXPECT_EQ(tasks->CompleteTaskCount, c.done);
-        if (tasks->FourTaskCount) EXPECT_EQ(Row(tasks->FourTaskCount), "0 / " + std::to_string(c.targets[3]));
+        if (tasks->FourTaskCount) {
+            EXPECT_EQ(Row(tasks->FourTaskCount), "0 / " + std::to_string(c.targets[3]));
+        }
         engine::Destroy(&tasks->Owner());
         Frames(1);
     }

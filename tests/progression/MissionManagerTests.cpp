@@ -253,7 +253,7 @@ TEST_F(MissionManagerTest, AMissionsLineIsItsTermWithTheTargetInPlaceOfC) {
 
 TEST_F(MissionManagerTest, EveryKindHasBothItsLinesInEveryLanguage) {
     engine::Localization& l = engine::Localization::Instance();
-    for (const std::string& language :
+    for (const std::string language :
          {"English", "German", "Spanish", "Japanese", "Russian", "Chinese (Simplified)"}) {
         l.Initialize(language);
         ASSERT_EQ(l.CurrentLanguage(), language);

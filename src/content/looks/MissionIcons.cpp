@@ -133,15 +133,20 @@ Shapes Bomb(Vector2 at, float r) {
             Shape::Circle({at.x + r * 0.75f, at.y + r * 1.2f}, r * 0.25f, palette::Fire)};
 }
 
+// A four-cornered shape wider at the top: half widths and heights as shares of s.
+Shape Trapezoid(Vector2 at, float s, float top, float topY, float bottom, float bottomY, const Color& fill) {
+    return Shape::Polygon({{at.x - s * top, at.y + s * topY},
+                           {at.x + s * top, at.y + s * topY},
+                           {at.x + s * bottom, at.y + s * bottomY},
+                           {at.x - s * bottom, at.y + s * bottomY}},
+                          fill);
+}
+
 Shapes Cart(Vector2 at, float s) {
-    return {Shape::Polygon({{at.x - s * 0.5f, at.y + s * 0.25f},
-                            {at.x + s * 0.5f, at.y + s * 0.25f},
-                            {at.x + s * 0.35f, at.y - s * 0.15f},
-                            {at.x - s * 0.35f, at.y - s * 0.15f}},
-                           palette::Sand)
-                .WithOutline(palette::EarthEdge, 0.025f),
-            Shape::Circle({at.x - s * 0.22f, at.y - s * 0.28f}, s * 0.13f, palette::StoneDark),
-            Shape::Circle({at.x + s * 0.22f, at.y - s * 0.28f}, s * 0.13f, palette::StoneDark)};
+    return {
+        Trapezoid(at, s, 0.5f, 0.25f, 0.35f, -0.15f, palette::Sand).WithOutline(palette::EarthEdge, 0.025f),
+        Shape::Circle({at.x - s * 0.22f, at.y - s * 0.28f}, s * 0.13f, palette::StoneDark),
+        Shape::Circle({at.x + s * 0.22f, at.y - s * 0.28f}, s * 0.13f, palette::StoneDark)};
 }
 
 Shapes Thwomp(Vector2 at, float s) {
@@ -192,12 +197,7 @@ Shapes Door(Vector2 at, float s) {
 }
 
 Shapes Trophy(Vector2 at, float s) {
-    return {Shape::Polygon({{at.x - s * 0.4f, at.y + s * 0.45f},
-                            {at.x + s * 0.4f, at.y + s * 0.45f},
-                            {at.x + s * 0.22f, at.y - s * 0.05f},
-                            {at.x - s * 0.22f, at.y - s * 0.05f}},
-                           palette::Coin)
-                .WithOutline(palette::CoinDark, 0.02f),
+    return {Trapezoid(at, s, 0.4f, 0.45f, 0.22f, -0.05f, palette::Coin).WithOutline(palette::CoinDark, 0.02f),
             Shape::Rect({at.x, at.y - s * 0.2f}, {s * 0.12f, s * 0.3f}, palette::CoinDark),
             Shape::Rect({at.x, at.y - s * 0.4f}, {s * 0.45f, s * 0.12f}, palette::CoinDark)};
 }
