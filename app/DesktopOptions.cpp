@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/StandInSettings.h"
+
 namespace app {
 
 namespace {
@@ -19,9 +21,16 @@ std::optional<long long> Integer(std::string_view text) {
     return value;
 }
 
+// A stand-in switch other than --offline, which stays a flag.
+bool StandInSwitch(std::string_view name) {
+    return name.rfind("--", 0) == 0 && name != "--offline" &&
+           platform::StandInSettings::IsSwitch(name.substr(2));
+}
+
 bool TakesValue(std::string_view name) {
     return name == "--user-dir" || name == "--size" || name == "--seed" || name == "--language" ||
-           name == "--screenshot" || name == "--frames" || name == "--script";
+           name == "--screenshot" || name == "--frames" || name == "--script" || name == "--standins" ||
+           StandInSwitch(name);
 }
 
 bool IsFlag(std::string_view name) {
@@ -135,6 +144,14 @@ DesktopCommandLine DesktopOptionsParser::Parse(const std::vector<std::string>& a
             o.Frames = static_cast<int>(*n);
         } else if (name == "--script") {
             o.Script = std::string(value);
+        } else if (name == "--standins") {
+            o.StandIns = std::string(value);
+        } else if (StandInSwitch(name)) {
+            // Checked here, so a bad value stops the program before a window opens.
+            platform::StandInSettings check;
+            std::string why;
+            if (!check.Set(name.substr(2), value, &why)) return fail("--" + why);
+            o.StandInSwitches.emplace_back(std::string(name.substr(2)), std::string(value));
         }
     }
     if (o.Windowed && o.Fullscreen) return fail("--windowed and --fullscreen cannot both be given");

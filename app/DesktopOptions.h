@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,6 +25,9 @@ struct DesktopOptions {
     int Frames = 0;                    // --frames N; 0: until the player quits
     std::filesystem::path Script;      // --script FILE
     std::string DeepLink;              // a "quenlow://..." link the program was opened with
+    std::filesystem::path StandIns;    // --standins FILE; empty: standins.json in the user folder
+    // The stand-ins' switches (--ads=nofill ...), name and value, in command-line order.
+    std::vector<std::pair<std::string, std::string>> StandInSwitches;
 };
 
 struct DesktopCommandLine {

@@ -1,28 +1,75 @@
 #include "GameSetup.h"
 
+#include <spawn.h>
+#include <unistd.h>
 #include <string>
 
 #include "DesktopProgram.h"
 #include "content/GameScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Localization.h"
 #include "flow/Game.h"
 #include "game/SaveGame.h"
-#include "platform/Reachability.h"
+#include "platform/Application.h"
+#include "platform/StandInSettings.h"
 #include "player/Digger.h"
 #include "world/World.h"
 
 namespace app {
+
+namespace {
+
+// Web pages go to the desktop's browser, started without a shell so that nothing in the address is
+// read as a command; other addresses (the phone store's) have no program on the desktop. A --frames
+// run only logs them.
+void OpenOnDesktop(const std::string& url, bool run) {
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!web || !run) {
+        engine::Log::Info("Opening URL " + url + (web ? "" : " (nothing opens it on the desktop)"));
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        engine::Log::Warning("Cannot open " + url + ": xdg-open did not start");
+    }
+}
+
+}  // namespace
+
+// The stand-ins show themselves to the player; the settings file and then the switches say how they
+// behave. --offline plays a device without a connection: the game and its dialog both ask the
+// network check. The link the desktop entry passed reaches the game through the platform layer.
+void InstallStandIns(const DesktopOptions& options) {
+    platform::StandInSettings& settings = platform::StandInSettings::Current();
+    settings = platform::StandInSettings{};
+    settings.Screens = true;
+    const std::filesystem::path userDir =
+        options.UserDir.empty() ? engine::Preferences::DefaultUserDir() : options.UserDir;
+    settings.Load(options.StandIns.empty() ? userDir / platform::StandInSettings::FileName
+                                           : options.StandIns);
+    for (const auto& [name, value] : options.StandInSwitches) {
+        std::string why;
+        if (!settings.Set(name, value, &why)) engine::Log::Warning("--" + why);
+    }
+    if (options.Offline) settings.Offline = true;
+    settings.Apply();
+    platform::Application::SetLaunchLink(options.DeepLink);
+    const bool run = options.Frames == 0;
+    platform::Application::SetUrlOpener([run](const std::string& url) { OpenOnDesktop(url, run); });
+}
 
 void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     engine::Localization& localization = engine::Localization::Instance();
     localization.Initialize(options.Language);
     localization.InstallSceneLoadedHandler(engine.Scenes());
 
-    // --offline plays a device without a connection: the game and its dialog both ask this check.
-    platform::Reachability::SetOffline(options.Offline);
+    InstallStandIns(options);
     game::RegisterGameScene();
     engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
     // --seed rolls the same run every time (the global generator is seeded by the program).

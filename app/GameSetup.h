@@ -14,5 +14,8 @@ class Engine;
 namespace app {
 
 void InstallGame(engine::Engine& engine, const DesktopOptions& options);
+// The stand-ins for the outside services, as the settings file and the switches say (InstallGame
+// calls it first).
+void InstallStandIns(const DesktopOptions& options);
 
 }  // namespace app

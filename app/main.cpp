@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "DesktopOptions.h"
 #include "DesktopProgram.h"
+#include "platform/StandInSettings.h"
 
 namespace app {
 std::vector<Command>& Commands() {
@@ -24,8 +25,11 @@ void PrintUsage() {
         "       quenlow <command> [arguments]\n"
         "\n"
         "Options:\n"
+        "%s"
+        "\n"
+        "Stand-ins for the outside services (see the README):\n"
         "%s",
-        app::DesktopOptionsParser::Usage());
+        app::DesktopOptionsParser::Usage(), platform::StandInSettings::Usage());
     auto commands = app::Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     if (!commands.empty()) std::printf("\nCommands:\n");

@@ -47,6 +47,7 @@
 #include "progression/MissionManager.h"
 #include "progression/MissionTable.h"
 #include "progression/TutorialHost.h"
+#include "services/AdManager.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
@@ -260,6 +261,9 @@ void BuildGameScene(engine::Scene&) {
     SectionLibrary::LoadGameData(engine::Resources::DataDir(), container, *world);
 
     GameCamera* rig = BuildCameraRig();
+
+    // The advertising manager outlives scene loads; a second copy removes itself.
+    Object::Create("AdManager")->AddComponent<AdManager>();
 
     Object* gameObject = Object::Create("Game");
     auto* game = gameObject->AddComponent<Game>();

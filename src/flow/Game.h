@@ -30,6 +30,7 @@
 #include "game/GameFades.h"
 #include "game/Noise.h"
 #include "game/SceneSingleton.h"
+#include "services/ServicesHost.h"
 
 namespace engine {
 class Collider;
@@ -195,6 +196,7 @@ private:
     void FillGuiHost(GuiHost& gui);
     // The missions and the daily tasks behind the game's hooks.
     void FillProgressionHooks();
+    void FillServicesHost(ServicesHost::GameParts& parts);
     // The camera's questions and target, whenever the rig or the character changes.
     void HandCameraOver();
     void ReportProgress(MissionType type) const;

@@ -20,6 +20,8 @@
 #include "progression/DailyTaskManager.h"
 #include "progression/MissionManager.h"
 #include "progression/TutorialHost.h"
+#include "services/ServicesHost.h"
+#include "ui/ConsentErrorView.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/GuiView.h"
@@ -32,6 +34,7 @@
 #include "ui/RateUsView.h"
 #include "ui/SaveMeView.h"
 #include "ui/StartView.h"
+#include "ui/WarningDialog.h"
 #include "ui/WheelView.h"
 #include "world/WorldHost.h"
 
@@ -55,6 +58,7 @@ void Game::ConnectHosts(const Hosts& hosts) {
     if (hosts.Tutorial) FillTutorialHost(*hosts.Tutorial);
     if (hosts.Gui) FillGuiHost(*hosts.Gui);
     FillProgressionHooks();
+    FillServicesHost(ServicesHost::Instance().Game);
     HandCameraOver();
 }
 
@@ -238,9 +242,34 @@ void Game::FillGuiHost(GuiHost& gui) {
     gui.HideInGameButtons = [this] { HideInGameButtons(); };
     gui.UpdateMusicAndSFX = [this] { UpdateMusicAndSFX(); };
     gui.GetItem = [this](const std::string& name) { return GetItem(name); };
+    gui.ActivateChicken = [this] { ActivateChicken(); };
+    gui.ResetFadeTime = [this] { ResetFadeTime(); };
     gui.GameCamera = [this]() -> engine::Camera* {
         const game::GameCamera* rig = GameCamera.Get();
         return rig ? rig->Camera.Get() : nullptr;
+    };
+}
+
+void Game::FillServicesHost(ServicesHost::GameParts& parts) {
+    const engine::Ref<Game> self = this;
+    parts.CountWatchedAd = [self] {
+        if (self) self->SetCountWatchedAd(self->CountWatchedAd() + 1);
+    };
+    parts.ShowWarningBeforeBanAd = [] {
+        if (WarningDialog* dialog = Gui::Views ? Gui::Views->WarningDialog.Get() : nullptr)
+            dialog->ShowWarningBeforeBanAd();
+    };
+    parts.ShowBanAd = [] {
+        if (WarningDialog* dialog = Gui::Views ? Gui::Views->WarningDialog.Get() : nullptr)
+            dialog->ShowBanAd();
+    };
+    parts.ShowConsentError = [](const std::string& message) {
+        if (ConsentErrorView* popup = Gui::Views ? Gui::Views->ConsentError.Get() : nullptr)
+            popup->ShowMessage(message);
+    };
+    parts.SetPrivacyButtonInteractable = [](bool interactable) {
+        if (ConsentErrorView* popup = Gui::Views ? Gui::Views->ConsentError.Get() : nullptr)
+            popup->SetPrivacyButtonInteractable(interactable);
     };
 }
 

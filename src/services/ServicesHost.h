@@ -1,12 +1,14 @@
 #pragma once
 // What the game asks of the outside services: advertising, the store, the game-services platform and
 // the device's network. One host for them all, for the whole program as the services themselves are:
-// each service's manager (the platform stand-ins) fills in its own part and leaves the others alone.
+// each service's manager fills in its own part and leaves the others alone (a part that a test put
+// in place first stays). GameParts goes the other way: what the services ask of the game.
 // Until one does, an unset operation does nothing and an unset question answers as written beside it;
 // an operation that takes callbacks calls one of them once the service has answered. Buying goes
 // through the store front, Purchaser. Main thread only.
 
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -27,6 +29,8 @@ public:
         // Starts consent and the advertisements over: marked not initialized, then initialized again.
         std::function<void(bool value)> SetInitialized;
         std::function<void()> Init;
+        // The consent service's privacy-options form (the privacy button).
+        std::function<void()> OpenPrivacyOptions;
     };
 
     // The store's part besides buying.
@@ -53,9 +57,24 @@ public:
         std::function<void(std::function<void()> done)> ShowAchievements;
     };
 
+    // What the services ask of the game; the game object fills it in (GameHosts.cpp). Unset: the
+    // game has no such part, and nothing happens.
+    struct GameParts {
+        // The daily counter of watched ads, one up.
+        std::function<void()> CountWatchedAd;
+        // The dialogs of the ad-click warning and ban.
+        std::function<void()> ShowWarningBeforeBanAd;
+        std::function<void()> ShowBanAd;
+        // The consent error popup, with the service's message.
+        std::function<void(const std::string& message)> ShowConsentError;
+        // The privacy-options button.
+        std::function<void(bool interactable)> SetPrivacyButtonInteractable;
+    };
+
     Advertising Ads;
     Store Purchases;
     GameServices Games;
+    GameParts Game;
     // The device reports no connection. Unset: the device's own report (which the desktop's --offline
     // turns off).
     std::function<bool()> NoInternet;

@@ -30,6 +30,10 @@ public:
     // The item definition of that name; none (with an error logged) for an unknown name.
     std::function<ItemDef*(const std::string& name)> GetItem;
     std::function<engine::Camera*()> GameCamera;
+    // The chicken companion joins the character (the fortune wheel's egg).
+    std::function<void()> ActivateChicken;
+    // Normal time and sound again (the fortune wheel's spin).
+    std::function<void()> ResetFadeTime;
 
     // The scene's host, or none; never throws.
     static GuiHost* Find() { return HasInstance() ? GetInstance() : nullptr; }

@@ -17,6 +17,7 @@
 #include "ui/ComboView.h"
 #include "ui/ConfirmExitView.h"
 #include "ui/ConfirmResetView.h"
+#include "ui/ConsentErrorView.h"
 #include "ui/CutsceneFrame.h"
 #include "ui/DailyTasksView.h"
 #include "ui/GameCenterDisabledView.h"

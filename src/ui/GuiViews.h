@@ -49,7 +49,8 @@
     X(Splash, Splash)                                       \
     X(DailyTasksView, DailyTasks)                           \
     X(PromocodeView, PromocodeUI)                           \
-    X(WarningDialog, WarningDialog)
+    X(WarningDialog, WarningDialog)                         \
+    X(ConsentErrorView, ConsentError)
 
 namespace game {
 

@@ -49,6 +49,7 @@ void StartView::OnStarted() {
     if (GuiButton* b = HideButton.Get()) b->Click = [this] { PlaySingle(HidePlayButtonsSequence); };
     if (GuiButton* b = SeasonPlayButton.Get()) b->Click = StartRun;
     if (GuiButton* b = DefaultPlayButton.Get()) b->Click = StartRun;
+    if (GuiButton* b = WheelButton.Get()) b->Click = [this] { ShowWheel(); };
 }
 
 void StartView::Show() {
@@ -57,6 +58,7 @@ void StartView::Show() {
     ShowIfTarget(CharactersButton.Get(), "CharacterSelect");
     ShowIfTarget(DailyTasksButton.Get(), "DailyTasks");
     ShowIfTarget(OptionsButton.Get(), "SettingsView");
+    ShowIfTarget(WheelButton.Get(), "WheelView");
     if (GuiButton* b = PlayButton.Get(); b && Gui::HasInstance()) Gui::Instance().UpdateFocus(b, true);
 }
 

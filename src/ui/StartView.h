@@ -30,6 +30,8 @@ public:
     std::shared_ptr<engine::Material> MaterialDisabled;
     float elapsedTime = 0;
     engine::Ref<GuiButton> DailyTasksButton;
+    // Opens the fortune wheel.
+    engine::Ref<GuiButton> WheelButton;
 
     void OnStarted() override;
     void Show() override;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "game/SaveGame.h"
+#include "services/AdManager.h"
 #include "services/ServicesHost.h"
 #include "ui/Gui.h"
 #include "ui/GuiViews.h"
@@ -120,7 +121,7 @@ void WarningDialog::OnStarted() {
     SaveGame& save = SaveGame::Instance();
     if (save.AdBlocked()) {
         ShowBanAd();
-    } else if (save.AdClickCount() == AdClickedToWarn) {
+    } else if (save.AdClickCount() == AdManager::AdClickedToWarn) {
         ShowWarningBeforeBanAd();
     } else {
         Hide();
@@ -164,7 +165,7 @@ void WarningDialog::SetMessage(const char* titleTerm, const char* textTerm) {
     if (text) {
         text->SetTerm(textTerm);
         text->SetParameter("CLICKS", std::to_string(SaveGame::Instance().AdClickCount()));
-        text->SetParameter("BLOCKDURATION", std::to_string(AdBlockDurationHours));
+        text->SetParameter("BLOCKDURATION", std::to_string(AdManager::AdBlockDurationHours));
     }
     // Off and on again, so both texts pick up their new terms.
     for (Localize* part : {title, text}) {

@@ -45,9 +45,6 @@ private:
 
 class WarningDialog : public GuiView {
 public:
-    // The advertising manager's thresholds: the warning at this many clicks, then a ban of so many hours.
-    static constexpr int AdClickedToWarn = 2;
-    static constexpr int AdBlockDurationHours = 24;
     // Decides after the game object's start step, whose first load hides every screen.
     static constexpr int StartOrder = 100;
 

@@ -37,6 +37,9 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         add("--screenshot", "out.png");
         add("--frames", "10");
         add("--script", "dig.txt");
+        add("--standins", "my.json");
+        add("--ads", "nofill");
+        add("--consent", "not-required");
         for (const char* flag : {"--fullscreen", "--mute", "--offline"})
             args.push_back(flag);
 
@@ -51,6 +54,9 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         EXPECT_EQ(o.Screenshot, "out.png");
         EXPECT_EQ(o.Frames, 10);
         EXPECT_EQ(o.Script, "dig.txt");
+        EXPECT_EQ(o.StandIns, "my.json");
+        EXPECT_EQ(o.StandInSwitches, (std::vector<std::pair<std::string, std::string>>{
+                                         {"ads", "nofill"}, {"consent", "not-required"}}));
         EXPECT_TRUE(o.Fullscreen && o.Mute && o.Offline);
         EXPECT_FALSE(o.Windowed);
     }
@@ -97,6 +103,8 @@ TEST(DesktopOptions, BadCommandLinesSayWhatIsWrong) {
         {{"quenlow://A", "quenlow://B"}, "only one link"},
         {{"quenlow://" + std::string(3000, 'x')}, "too long"},
         {{"http://example.com/x"}, "unknown option"},
+        {{"--ads=maybe"}, "--ads takes fill, nofill, error, not 'maybe'"},
+        {{"--ad-latency", "-1"}, "--ad-latency takes seconds from 0 to 3600"},
     };
     for (const Case& c : cases) {
         auto line = DesktopOptionsParser::Parse(c.args);

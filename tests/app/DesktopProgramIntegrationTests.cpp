@@ -231,13 +231,15 @@ TEST_F(DesktopProgramTest, DiggingTenRowsShowsTheCharacterDeeperWithTheCounters)
     }
     const std::string lastFrame = std::to_string(FirstSwipe + Rows * SwipeEvery + 60);
     // A seeded run rolls the same structure every time.
+    // A player the consent form does not ask: nothing covers the game.
     Outcome start = RunProgram(
         dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", std::to_string(FirstSwipe - 5),
-                     "--screenshot", "start.png", "--script", "dig.txt"});
+                     "--screenshot", "start.png", "--script", "dig.txt", "--consent=not-required"});
     ASSERT_EQ(start.exitCode, 0) << start.err;
     fs::remove_all(dir.Path() / "user");
-    Outcome dug = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", lastFrame,
-                                          "--screenshot", "dug.png", "--script", "dig.txt"});
+    Outcome dug =
+        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", lastFrame, "--screenshot",
+                                "dug.png", "--script", "dig.txt", "--consent=not-required"});
     ASSERT_EQ(dug.exitCode, 0) << dug.err;
     EXPECT_EQ(Count(dug.err, "[error]"), 0) << dug.err;
 
@@ -340,6 +342,47 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
     EXPECT_GE(summary["restarts"], summary["deaths"] - 1) << o.out;
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << o.out;
     EXPECT_GT(summary["depth"], 0) << o.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A new player, who has no hearts, digs down until struck down; the continue offer comes with its
+// video button, the stand-in advertisement plays with its countdown, and once closed after its
+// reward the character stands again at the cell where it died.
+TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
+    {
+        std::ofstream script(dir.Path() / "revive.txt");
+        script << "# down until struck down at about 60 m (seed 1)\n";
+        for (int i = 0; i < 58; ++i)
+            script << 120 + i * 22 << " swipe down\n";
+        script << "1560 tap 270 405   # the offer's video button\n";
+        script << "1900 tap 490 925   # the advertisement's close, after its countdown\n";
+    }
+    auto run = [&](int frames, const std::string& shot) {
+        fs::remove_all(dir.Path() / "user");
+        return RunProgram(dir.Path(),
+                          {"--size", "540x960", "--seed", "1", "--frames", std::to_string(frames),
+                           "--screenshot", shot, "--script", "revive.txt", "--consent=not-required"});
+    };
+    const Outcome watching = run(1700, "ad.png");
+    ASSERT_EQ(watching.exitCode, 0) << watching.err;
+    const Outcome revived = run(2000, "revived.png");
+    ASSERT_EQ(revived.exitCode, 0) << revived.err;
+    EXPECT_EQ(Count(revived.err, "[error]"), 0) << revived.err;
+    EXPECT_EQ(Count(revived.err, "Rewarded ad granted a reward: 1"), 1) << revived.err;
+    const size_t at = revived.err.find("Run at quit: ");
+    ASSERT_NE(at, std::string::npos) << revived.err;
+    EXPECT_GT(std::atoi(revived.err.c_str() + at + 13), 60) << "the run went on from where it ended";
+
+    const Picture ad = Load(dir.Path() / "ad.png");
+    const Picture after = Load(dir.Path() / "revived.png");
+    const Color back = Color::Hex(0x101216), badge = Color::Hex(0xfbbc04);
+    EXPECT_GT(Find(ad, back).count, 540 * 960 / 4) << "the advertisement covers the game";
+    EXPECT_GT(Find(ad, badge, 0, 96).count, 2000) << "marked as a stand-in at the top";
+    EXPECT_LT(Find(after, badge, 0, 96).count, 50) << "the advertisement has gone";
+    EXPECT_GT(Find(after, content::palette::Overall).count, 40) << "the character stands again";
 }
 
 }  // namespace

@@ -210,9 +210,17 @@ void PlayAndKill(const fs::path& root, int runs, unsigned seed, Lane& lane) {
         // Down two rows once the game takes input, then a strike at the block with a coin beside.
         script << "70 swipe down\n80 swipe down\n90 swipe down\n100 swipe right\n110 swipe right\n";
     }
-    const std::vector<std::string> args{"--seed",   "1",       "--frames",     "122",
-                                        "--script", "dig.txt", "--screenshot", "shot.png",
-                                        "--size",   "270x480"};
+    const std::vector<std::string> args{"--seed",
+                                        "1",
+                                        "--frames",
+                                        "122",
+                                        "--script",
+                                        "dig.txt",
+                                        "--screenshot",
+                                        "shot.png",
+                                        "--size",
+                                        "270x480",
+                                        "--consent=not-required"};
     // A large preference makes each save take a while, so that kills land in the middle of writing.
     fs::create_directories(user);
     std::ofstream(file) << R"({"padding": ")" << std::string(1 << 20, 'x') << "\"}\n";

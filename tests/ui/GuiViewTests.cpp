@@ -218,7 +218,7 @@ TEST_F(ViewTest, ViewsOfALoadedViewSceneFillTheFieldNamedLikeTheirSceneAndStartH
         }
         EXPECT_EQ(log.Count(LogLevel::Error) > 0, c.error) << c.scene;
     }
-    EXPECT_EQ(views->FieldNames().size(), 37u);
+    EXPECT_EQ(views->FieldNames().size(), 38u);
 }
 
 // A view tried on its own, with no GUI around it, gets a GUI of its own and shows itself.

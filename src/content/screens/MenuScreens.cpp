@@ -28,6 +28,16 @@ std::vector<Shape> Cog(const Color& colour, const Color& hole) {
     return shapes;
 }
 
+// A small fortune wheel: a gold rim, four spokes and a hub.
+std::vector<Shape> WheelIcon(const Color& rim, const Color& face) {
+    std::vector<Shape> shapes{Shape::Circle({0, 0}, 0.22f, rim), Shape::Circle({0, 0}, 0.17f, face)};
+    for (int i = 0; i < 4; ++i)
+        shapes.push_back(
+            Shape::Rect({0, 0}, {0.34f, 0.035f}, rim).WithRotation(45.0f * static_cast<float>(i)));
+    shapes.push_back(Shape::Circle({0, 0}, 0.05f, rim));
+    return shapes;
+}
+
 std::vector<Shape> Cross(const Color& colour) {
     return {Shape::RoundedRect({0, 0}, {0.3f, 0.07f}, 0.03f, colour).WithRotation(45),
             Shape::RoundedRect({0, 0}, {0.3f, 0.07f}, 0.03f, colour).WithRotation(-45)};
@@ -79,6 +89,10 @@ StartView* BuildStart(Object* root) {
     view->OptionsButton =
         AddIconButton(corner, "OptionsButton", {}, 0.64f, HudPill, Cog(palette::Text, SolidPanel));
 
+    Object* wheelCorner = Make("WheelCorner", o, {-2.3f, 4.24f});
+    view->WheelButton = AddIconButton(wheelCorner, "WheelButton", {}, 0.64f, HudPill,
+                                      WheelIcon(palette::TextGold, palette::ButtonAlt));
+
     auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.2f);
     MoveY(intro, "../Logo", EaseOut(0, LogoY + 2.0f, 0.3f, LogoY));
     ScaleXY(intro, "../Logo", Pop(0, 0.8f, 0.3f, 1, 0.06f));
@@ -88,12 +102,14 @@ StartView* BuildStart(Object* root) {
     intro.Active("../Choices", {{0, false}});
     MoveY(intro, "../Row", EaseOut(0, RowY - 1.6f, 0.3f, RowY));
     ScaleXY(intro, "../Corner", Pop(0.05f, 0, 0.3f, 1, 0.15f));
+    ScaleXY(intro, "../WheelCorner", Pop(0.05f, 0, 0.3f, 1, 0.15f));
 
     MoveY(outro, "../Logo", EaseIn(0, LogoY, 0.2f, LogoY + 2.0f));
     MoveY(outro, "../PlayButtonContainer", EaseIn(0, PlayY, 0.2f, PlayY - 3.5f));
     MoveY(outro, "../Choices", EaseIn(0, PlayY, 0.2f, PlayY - 3.5f));
     MoveY(outro, "../Row", EaseIn(0, RowY, 0.2f, RowY - 1.6f));
     ScaleXY(outro, "../Corner", EaseIn(0, 1, 0.2f, 0));
+    ScaleXY(outro, "../WheelCorner", EaseIn(0, 1, 0.2f, 0));
 
     Timeline::Builder show(*AddSequence(o, StartView::ShowPlayButtonsSequence, 0.26f));
     ScaleXY(show, "../PlayButtonContainer", EaseIn(0, 1, 0.1f, 0.2f));

@@ -38,6 +38,7 @@ void BuildScreens(engine::Object* guiRoot) {
     screens::BuildInRunScreens(guiRoot, *views);
     screens::BuildMenuScreens(guiRoot, *views);
     screens::BuildSystemScreens(guiRoot, *views);
+    screens::BuildServiceScreens(guiRoot, *views);
     BuildSaveMeScreens(guiRoot, *views);
     BuildDeathScreens(guiRoot, *views);
     BuildMissionScreens(guiRoot, *views);

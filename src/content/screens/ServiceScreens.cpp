@@ -1,0 +1,258 @@
+// The screens of the outside services: the fortune wheel, the consent error popup, and the desktop's
+// stand-ins for the consent form and the full-screen advertisement (over everything, marked as
+// stand-ins, their texts in English as a developer's tool is).
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/screens/ScreenBuilders.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/scene/Prefab.h"
+#include "ui/ConsentErrorView.h"
+#include "ui/GuiViews.h"
+#include "ui/StandInScreensView.h"
+#include "ui/WheelView.h"
+#include "ui/WheelViewItem.h"
+
+namespace game::screens {
+
+namespace {
+
+using engine::TextAnchor;
+using engine::Timeline;
+
+// The wheel.
+constexpr float WheelY = 0.75f;
+constexpr float WheelRadius = 2.2f;
+constexpr float IconRing = 1.5f;
+
+struct SlotLook {
+    const char* item;
+    Color colour;
+    bool egg;
+};
+constexpr SlotLook SlotLooks[] = {{"Chicken", palette::CoinShine, true},
+                                  {"Armor", palette::StoneLight, false},
+                                  {"HardBoots", palette::Stone, false},
+                                  {"FireWeapon", palette::Fire, false},
+                                  {"BombX3", palette::StoneDark, false}};
+
+// A wedge of the wheel, from the centre out, between two angles (degrees clockwise from the top).
+Shape Wedge(float from, float to, float radius, const Color& colour) {
+    std::vector<Vector2> points{{0, 0}};
+    constexpr int Steps = 8;
+    for (int i = 0; i <= Steps; ++i) {
+        const float a = (from + (to - from) * static_cast<float>(i) / Steps) * 3.14159265f / 180.0f;
+        points.push_back({radius * std::sin(a), radius * std::cos(a)});
+    }
+    return Shape::Polygon(points, colour);
+}
+
+// A slot's copy: its icon (dim and lit) out on the wheel and the marker of its direction.
+engine::PrefabRef SlotRecipe(const SlotLook& look) {
+    const std::string item = look.item;
+    const Color colour = look.colour;
+    const bool egg = look.egg;
+    return engine::MakePrefab("Slot" + item, [item, colour, egg](Object* parent) {
+        Object* o = Make("Slot" + item, parent);
+        auto* slot = o->AddComponent<WheelViewItem>();
+        slot->NextRunItem = item;
+        slot->Egg = egg;
+        auto* off = Sprite(o, "Off", {0, IconRing},
+                           {Shape::Circle({0, 0}, 0.42f, palette::Panel.WithAlpha(1)),
+                            Shape::Circle({0, 0}, 0.3f, Shade(colour, 0.75f))});
+        auto* on = Sprite(o, "On", {0, IconRing},
+                          {Shape::Circle({0, 0}, 0.5f, palette::TextGold),
+                           Shape::Circle({0, 0}, 0.42f, palette::Panel.WithAlpha(1)),
+                           Shape::Circle({0, 0}, 0.32f, colour)});
+        on->Owner().SetActive(false);
+        slot->Off = {&off->Owner()};
+        slot->On = {&on->Owner()};
+        slot->Up = Make("Up", o, {0, 1});
+        return o;
+    });
+}
+
+WheelView* BuildWheel(Object* root) {
+    auto* view = AddScreen<WheelView>(root, "WheelView", depth::Menu + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, palette::Shade.WithAlpha(0.8f));
+    Label(o, "Title", {0, 4.1f}, {6.4f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 0.9f}},
+          "FortuneWheel");
+
+    Object* wheel = Make("Wheel", o, {0, WheelY});
+    view->Wheel = wheel;
+    std::vector<Shape> face{Shape::Circle({0, 0}, WheelRadius + 0.12f, palette::TextGold)};
+    for (int i = 0; i < 8; ++i) {
+        const float centre = 45.0f * static_cast<float>(i);
+        face.push_back(Wedge(centre - 22.5f, centre + 22.5f, WheelRadius,
+                             i % 2 == 0 ? palette::ButtonAlt : Shade(palette::ButtonAlt, 0.7f)));
+    }
+    face.push_back(Shape::Circle({0, 0}, 0.38f, palette::TextGold));
+    face.push_back(Shape::Circle({0, 0}, 0.26f, palette::Panel.WithAlpha(1)));
+    Sprite(wheel, "Face", {}, std::move(face));
+    Object* items = Make("Items", wheel, {}, -0.01f);
+    view->ItemsParent = items;
+    for (const SlotLook& look : SlotLooks) {
+        engine::PrefabRef recipe = SlotRecipe(look);
+        Object* slot = recipe->Build(items);
+        slot->GetComponent<WheelViewItem>()->Recipe = recipe;
+    }
+    // The pointer above the wheel: the slot that stops under it wins.
+    const float tip = WheelY + WheelRadius - 0.25f;
+    Sprite(o, "Pointer", {0, 0},
+           {Shape::Polygon({{-0.3f, tip + 0.55f}, {0.3f, tip + 0.55f}, {0, tip}}, palette::Danger)
+                .WithOutline(palette::Text, 0.04f)});
+
+    view->TitleText = Value(o, "RewardName", {0, -2.05f},
+                            {5.2f, palette::Text, true, TextAnchor::MiddleCenter, {5.0f, 0.7f}}, "");
+    view->DescriptionText =
+        Value(o, "RewardDescription", {0, -2.7f},
+              {3.4f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.8f, 0.6f}, true}, "");
+    view->SpinButton = AddButton(o, "SpinButton", {0, -3.7f}, {3.0f, 1.0f}, ButtonStyle::Primary, "Spin", 6);
+    Object* buttons = Make("Buttons", o, {0, -3.7f});
+    view->Buttons = buttons;
+    view->RestartButton =
+        AddButton(buttons, "RestartButton", {}, {3.0f, 1.0f}, ButtonStyle::Primary, "Continue", 5);
+
+    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.2f);
+    ScaleXY(intro, "../Wheel", Pop(0, 0.4f, 0.3f, 1, 0.06f));
+    ScaleXY(outro, "../Wheel", EaseIn(0, 1, 0.2f, 0.4f));
+    Timeline::Builder tap(*AddSequence(o, "Tap", 0.2f));
+    ScaleXY(tap, "../Pointer", Pop(0, 1.2f, 0.2f, 1, 0.1f));
+    Timeline::Builder idle(*AddSequence(o, "Idle", 1.2f));
+    ScaleXY(idle, "../SpinButton",
+            engine::AnimationCurve{{0, 1, 0, 0}, {0.6f, 1.08f, 0, 0}, {1.2f, 1, 0, 0}});
+    Timeline::Builder reward(*AddSequence(o, "Reward", 0.4f));
+    ScaleXY(reward, "../RewardName", Pop(0, 0.6f, 0.4f, 1, 0.12f));
+    return view;
+}
+
+ConsentErrorView* BuildConsentError(Object* root) {
+    auto* view = AddScreen<ConsentErrorView>(root, "ConsentError", depth::Dialog);
+    MessageLayout layout;
+    layout.Size = {4.7f, 3.9f};
+    layout.TitleY = 1.35f;
+    layout.TextY = 0.5f;
+    layout.TextBox = {4.2f, 1.0f};
+    Object* panel = AddMessageDialog(&view->Owner(), "ConsentErrorTitle", "ConsentErrorText", layout);
+    view->MessageText =
+        Value(panel, "Message", {0, -0.25f},
+              {2.6f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.2f, 0.5f}, true}, "");
+    view->PrivacyButton = AddButton(panel, "PrivacyButton", {-1.1f, -1.2f}, {2.0f, 0.8f},
+                                    ButtonStyle::Secondary, "PrivacyOptions", 3.6f);
+    view->OKButton =
+        AddButton(panel, "OKButton", {1.1f, -1.2f}, {2.0f, 0.8f}, ButtonStyle::Primary, "OK", 4.2f);
+    return view;
+}
+
+// The stand-ins.
+
+const Color StandInBack = Color::Hex(0x101216);
+const Color StandInPanel = Color::Hex(0xf7f7f9);
+const Color StandInInk = Color::Hex(0x1f2328);
+const Color StandInBlue = Color::Hex(0x1a73e8);
+const Color StandInMark = Color::Hex(0xfbbc04);
+
+DialogButton* AddStandInButton(Object* parent, const std::string& name, Vector2 at, Vector2 size,
+                               const Color& face, const Color& ink, const std::string& text) {
+    Object* o = Make(name, parent, at);
+    Sprite(o, "Face", {}, {Shape::RoundedRect({0, 0}, size, size.y / 2, face)});
+    Caption(o, "Label", {}, {3.6f, ink, true, TextAnchor::MiddleCenter, {size.x - 0.2f, size.y - 0.1f}},
+            text);
+    AddTouchArea(o, size);
+    return o->AddComponent<DialogButton>();
+}
+
+// The badge that says what the screen is.
+void StandInBadge(Object* parent, Vector2 at, const std::string& text) {
+    Object* badge = Make("StandInBadge", parent, at);
+    Sprite(badge, "Back", {}, {Shape::RoundedRect({0, 0}, {3.4f, 0.42f}, 0.21f, StandInMark)});
+    Caption(badge, "Text", {}, {2.5f, StandInInk, true, TextAnchor::MiddleCenter, {3.2f, 0.36f}}, text);
+}
+
+StandInConsentView* BuildStandInConsent(Object* parent) {
+    auto* view = AddScreen<StandInConsentView>(parent, "StandInConsent", depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, Color(0, 0, 0, 0.7f));
+    Object* panel = Make("Panel", o, {0, -0.6f});
+    Panel(panel, "Back", {}, {5.0f, 6.6f}, StandInPanel, 0.25f);
+    StandInBadge(panel, {0, 2.85f}, "STAND-IN CONSENT FORM");
+    view->TitleText =
+        Caption(panel, "Title", {0, 2.1f}, {4.6f, StandInInk, true, TextAnchor::MiddleCenter, {4.6f, 0.6f}},
+                "Quenlow asks for your consent");
+    Caption(panel, "Text", {0, 0.75f},
+            {2.9f, StandInInk, false, TextAnchor::MiddleCenter, {4.5f, 1.9f}, true},
+            "Quenlow and its advertising partners would like to use data from this device to show you "
+            "personalised advertisements and to measure them. You can change your choice at any time "
+            "in the privacy options.");
+    Caption(panel, "Note", {0, -0.6f},
+            {2.4f, Color::Hex(0x5f6368), false, TextAnchor::MiddleCenter, {4.5f, 0.7f}, true},
+            "This form stands in for the consent service on the desktop: nothing leaves this computer.");
+    view->ConsentButton = AddStandInButton(panel, "ConsentButton", {0, -1.65f}, {4.2f, 0.78f}, StandInBlue,
+                                           StandInPanel, "Consent");
+    view->DeclineButton = AddStandInButton(panel, "DeclineButton", {0, -2.6f}, {4.2f, 0.78f},
+                                           Color::Hex(0xe8eaed), StandInBlue, "Do not consent");
+    return view;
+}
+
+StandInAdView* BuildStandInAd(Object* parent) {
+    auto* view = AddScreen<StandInAdView>(parent, "StandInAd", depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, StandInBack);
+    StandInBadge(o, {-0.75f, 4.45f}, "STAND-IN ADVERTISEMENT");
+
+    Object* countdown = Make("Countdown", o, {2.2f, 4.45f});
+    view->Countdown = countdown;
+    Sprite(countdown, "Ring", {}, {Shape::Circle({0, 0}, 0.3f, StandInPanel.WithAlpha(0.2f))});
+    view->CountdownText = Caption(countdown, "Seconds", {},
+                                  {3.4f, StandInPanel, true, TextAnchor::MiddleCenter, {0.5f, 0.4f}}, "5");
+    Object* close = Make("CloseButton", o, {2.2f, 4.45f});
+    Sprite(close, "Face", {},
+           {Shape::Circle({0, 0}, 0.32f, StandInPanel),
+            Shape::RoundedRect({0, 0}, {0.34f, 0.07f}, 0.03f, StandInInk).WithRotation(45),
+            Shape::RoundedRect({0, 0}, {0.34f, 0.07f}, 0.03f, StandInInk).WithRotation(-45)});
+    AddTouchArea(close, {0.8f, 0.8f});
+    view->CloseButton = close->AddComponent<DialogButton>();
+
+    // The sample creative: what the ad network's video would fill.
+    Object* creative = Make("Creative", o, {0, 0.5f});
+    Panel(creative, "Back", {}, {5.0f, 5.6f}, Color::Hex(0x263238), 0.3f);
+    Sprite(creative, "Art", {0, 0.9f},
+           {Shape::Circle({0, 0}, 1.3f, Color::Hex(0x37474f)), Shape::Circle({0, 0}, 0.95f, palette::Coin),
+            Shape::Circle({-0.2f, 0.2f}, 0.35f, palette::CoinShine),
+            Shape::Polygon({{-0.35f, 0.45f}, {-0.35f, -0.45f}, {0.45f, 0}}, StandInBack)});
+    view->KindText =
+        Caption(creative, "Kind", {0, -0.95f},
+                {5.0f, StandInPanel, true, TextAnchor::MiddleCenter, {4.6f, 0.7f}}, "Advertisement");
+    Caption(
+        creative, "Text", {0, -1.85f},
+        {2.7f, StandInPanel.WithAlpha(0.8f), false, TextAnchor::MiddleCenter, {4.4f, 1.0f}, true},
+        "The ad network's video plays here. This stand-in shows no real advertisement and tracks nothing.");
+    view->RewardText = Caption(o, "Reward", {0, -2.85f},
+                               {3.6f, StandInMark, true, TextAnchor::MiddleCenter, {4.8f, 0.5f}}, "");
+    view->LearnMoreButton = AddStandInButton(o, "LearnMoreButton", {0, -3.85f}, {3.2f, 0.8f}, StandInBlue,
+                                             StandInPanel, "Learn more");
+    return view;
+}
+
+}  // namespace
+
+void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
+    views.WheelView = BuildWheel(guiRoot);
+    views.ConsentError = BuildConsentError(guiRoot);
+    StartHidden({views.WheelView.Get(), views.ConsentError.Get()});
+
+    // Not screens of the game: under a holder of their own, so the game's hiding of every screen
+    // leaves a stand-in that is up alone.
+    Object* holder = Make("StandIns", guiRoot);
+    auto* screens = holder->AddComponent<StandInScreensView>();
+    screens->Consent = BuildStandInConsent(holder);
+    screens->Ad = BuildStandInAd(holder);
+    StartHidden({screens->Consent.Get(), screens->Ad.Get()});
+}
+
+}  // namespace game::screens

@@ -1,0 +1,145 @@
+#include "platform/StandInSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "platform/Reachability.h"
+
+namespace platform {
+
+namespace {
+
+template <typename E, size_t N>
+bool Pick(std::string_view value, const std::pair<const char*, E> (&names)[N], E& out) {
+    for (const auto& [name, e] : names) {
+        if (value == name) {
+            out = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename E, size_t N>
+std::string Choices(const std::pair<const char*, E> (&names)[N]) {
+    std::string text;
+    for (const auto& entry : names) {
+        if (!text.empty()) text += ", ";
+        text += entry.first;
+    }
+    return text;
+}
+
+constexpr std::pair<const char*, ConsentRegion> ConsentNames[] = {
+    {"required", ConsentRegion::Required},
+    {"not-required", ConsentRegion::NotRequired},
+    {"obtained", ConsentRegion::Obtained},
+    {"error", ConsentRegion::Error}};
+constexpr std::pair<const char*, ConsentAnswer> FormNames[] = {{"consent", ConsentAnswer::Consent},
+                                                               {"decline", ConsentAnswer::Decline},
+                                                               {"error", ConsentAnswer::Error}};
+constexpr std::pair<const char*, AdFill> FillNames[] = {
+    {"fill", AdFill::Fill}, {"nofill", AdFill::NoFill}, {"error", AdFill::Error}};
+constexpr std::pair<const char*, AdViewer> ViewerNames[] = {{"watch", AdViewer::Watch},
+                                                            {"close", AdViewer::Close},
+                                                            {"click", AdViewer::Click},
+                                                            {"fail", AdViewer::Fail}};
+constexpr std::pair<const char*, bool> BoolNames[] = {{"true", true}, {"false", false}};
+
+// Seconds from 0 to an hour.
+bool Seconds(std::string_view value, double& out) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v < 0 || v > 3600)
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+StandInSettings& StandInSettings::Current() {
+    static StandInSettings settings;
+    return settings;
+}
+
+void StandInSettings::Reset() {
+    Current() = StandInSettings{};
+    Current().Apply();
+}
+
+void StandInSettings::Apply() const {
+    Reachability::SetOffline(Offline);
+    Application::SetPlatform(Platform);
+}
+
+bool StandInSettings::IsSwitch(std::string_view name) {
+    for (const char* n : {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds",
+                          "ad-watch", "screens"}) {
+        if (name == n) return true;
+    }
+    return false;
+}
+
+bool StandInSettings::Set(std::string_view name, std::string_view value, std::string* error) {
+    auto bad = [&](const std::string& choices) {
+        if (error) *error = std::string(name) + " takes " + choices + ", not '" + std::string(value) + "'";
+        return false;
+    };
+    if (name == "offline") return Pick(value, BoolNames, Offline) || bad("true or false");
+    if (name == "screens") return Pick(value, BoolNames, Screens) || bad("true or false");
+    if (name == "platform")
+        return Application::ParsePlatform(value, Platform) || bad("android, ios, editor or linux");
+    if (name == "consent") return Pick(value, ConsentNames, Consent) || bad(Choices(ConsentNames));
+    if (name == "consent-form") return Pick(value, FormNames, ConsentForm) || bad(Choices(FormNames));
+    if (name == "ads") return Pick(value, FillNames, Ads) || bad(Choices(FillNames));
+    if (name == "ad-watch") return Pick(value, ViewerNames, AdWatch) || bad(Choices(ViewerNames));
+    if (name == "ad-latency") return Seconds(value, AdLatency) || bad("seconds from 0 to 3600");
+    if (name == "ad-seconds") return Seconds(value, AdSeconds) || bad("seconds from 0 to 3600");
+    if (error) *error = "there is no stand-in setting '" + std::string(name) + "'";
+    return false;
+}
+
+void StandInSettings::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file);
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (!in.good() && !in.eof()) json = nlohmann::json::value_t::discarded;
+    if (json.is_discarded() || !json.is_object()) {
+        engine::Log::Warning("The stand-in settings " + file.string() +
+                             " are not a JSON object; the defaults stay");
+        return;
+    }
+    for (const auto& [key, entry] : json.items()) {
+        std::string value;
+        if (entry.is_string()) {
+            value = entry.get<std::string>();
+        } else if (entry.is_boolean() || entry.is_number()) {
+            value = entry.dump();
+        }
+        std::string why;
+        if (!Set(key, value, &why))
+            engine::Log::Warning("The stand-in settings " + file.string() + ": " + why);
+    }
+}
+
+const char* StandInSettings::Usage() {
+    return "  --standins FILE      read the stand-in settings from FILE (default: standins.json in\n"
+           "                       the user folder); the switches below override it\n"
+           "  --platform=NAME      the platform the game reports: android (default), ios, editor, linux\n"
+           "  --consent=WHAT       the player's consent region: required (default: the form comes at\n"
+           "                       first launch), not-required, obtained, error\n"
+           "  --consent-form=WHAT  a form nobody sees answers: decline (default: no ads), consent, error\n"
+           "  --ads=WHAT           ad requests end with: fill (default), nofill, error\n"
+           "  --ad-latency=S       seconds from an ad request to its answer (default 1)\n"
+           "  --ad-seconds=S       seconds an advertisement runs before its close (default 5)\n"
+           "  --ad-watch=WHAT      an ad nobody sees is: watch (default), close, click, fail\n"
+           "  --screens=BOOL       the stand-ins show themselves (default true; false answers by the\n"
+           "                       switches above)\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// How the stand-ins for the outside services behave: one set of values, read from the settings file
+// and then from the command line's switches, which go by the same names ("ads": "nofill" in the
+// file, --ads=nofill on the command line). Tests set the values directly. The stand-ins read them
+// each time they answer, so a change takes effect with the next request.
+//
+//   offline       true: the device reports no connection
+//   platform      android | ios | editor | linux: the platform the game reports
+//   consent       required | not-required | obtained | error: what the consent service finds for this
+//                 player (required: the form comes at first launch; error: the update fails)
+//   consent-form  decline | consent | error: the answer of a form nobody sees (headless)
+//   ads           fill | nofill | error: how every ad request ends
+//   ad-latency    seconds of real time from a request to its answer
+//   ad-seconds    how long an advertisement runs before it can be closed with its reward
+//   ad-watch      watch | close | click | fail: what a viewer nobody sees does with a shown ad
+//                 (watch to the end; close before the reward; click it, then watch; the show fails)
+//   screens       true: the stand-ins show themselves to the player (the desktop program); false:
+//                 they answer by the values above (tests, the simulate command)
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Application.h"
+
+namespace platform {
+
+enum class ConsentRegion { Required, NotRequired, Obtained, Error };
+enum class ConsentAnswer { Consent, Decline, Error };
+enum class AdFill { Fill, NoFill, Error };
+enum class AdViewer { Watch, Close, Click, Fail };
+
+struct StandInSettings {
+    static constexpr const char* FileName = "standins.json";
+
+    bool Offline = false;
+    RuntimePlatform Platform = RuntimePlatform::Android;
+    ConsentRegion Consent = ConsentRegion::Required;
+    // Nobody there to consent: no consent, and so no ads.
+    ConsentAnswer ConsentForm = ConsentAnswer::Decline;
+    AdFill Ads = AdFill::Fill;
+    double AdLatency = 1.0;
+    double AdSeconds = 5.0;
+    AdViewer AdWatch = AdViewer::Watch;
+    bool Screens = false;
+
+    // The values in force.
+    static StandInSettings& Current();
+    // Current() back to the defaults, and the platform and the network with it (tests).
+    static void Reset();
+    // Puts the values in force where they act outside the stand-ins: the platform and the network.
+    void Apply() const;
+
+    // Sets one value by its name; false with the reason in error for an unknown name or a bad value.
+    bool Set(std::string_view name, std::string_view value, std::string* error);
+    // Reads a settings file (a JSON object of the names above). A missing file changes nothing and
+    // is no error; a file that does not read, or an entry that does not, is a warning in the log and
+    // leaves the values it could not read alone.
+    void Load(const std::filesystem::path& file);
+    // The switches' lines of the program's help.
+    static const char* Usage();
+    static bool IsSwitch(std::string_view name);
+};
+
+}  // namespace platform
