@@ -268,15 +268,21 @@ void AdManager::InitMobileAds() {
     });
 }
 
+std::function<void(const std::string*)> AdManager::WithPopup(
+    std::function<void(const std::string*)> onComplete) {
+    // Every completion message reaches the popup too, after the caller.
+    const engine::Ref<AdManager> self = this;
+    return [self, onComplete = std::move(onComplete)](const std::string* message) {
+        if (onComplete) onComplete(message);
+        if (self) self->UpdateErrorPopup(message);
+    };
+}
+
 void AdManager::GatherConsent(std::function<void(const std::string* error)> onComplete) {
     engine::Log::Info("Gathering consent.");
     const platform::ConsentRequestParameters parameters{false, platform::DebugGeography::Disabled};
     const engine::Ref<AdManager> self = this;
-    // Every completion message reaches the popup too, after the caller.
-    auto chain = [self, onComplete](const std::string* message) {
-        if (onComplete) onComplete(message);
-        if (self) self->UpdateErrorPopup(message);
-    };
+    auto chain = WithPopup(std::move(onComplete));
     platform::ConsentInformation::Update(
         parameters, [self, chain](const std::optional<platform::FormError>& error) {
             if (!self) return;
@@ -300,10 +306,7 @@ void AdManager::GatherConsent(std::function<void(const std::string* error)> onCo
 void AdManager::ShowPrivacyOptionsForm(std::function<void(const std::string* error)> onComplete) {
     engine::Log::Info("Showing privacy options form.");
     const engine::Ref<AdManager> self = this;
-    auto chain = [self, onComplete](const std::string* message) {
-        if (onComplete) onComplete(message);
-        if (self) self->UpdateErrorPopup(message);
-    };
+    auto chain = WithPopup(std::move(onComplete));
     platform::ConsentForm::ShowPrivacyOptionsForm(
         [self, chain](const std::optional<platform::FormError>& error) {
             if (self) self->UpdatePrivacyButton();

@@ -112,6 +112,8 @@ private:
     void ShowPrivacyOptionsForm(std::function<void(const std::string* error)> onComplete);
     void UpdatePrivacyButton();
     void UpdateErrorPopup(const std::string* message);
+    // onComplete, then the popup.
+    std::function<void(const std::string*)> WithPopup(std::function<void(const std::string*)> onComplete);
     void DestroyAppOpenAd();
     void OnCountAdClick();
     void CheckAdClickWarn();

@@ -29,16 +29,47 @@ constexpr float WheelY = 0.75f;
 constexpr float WheelRadius = 2.2f;
 constexpr float IconRing = 1.5f;
 
+// The reward's picture on its slot, drawn about its centre within a radius of 0.3.
+std::vector<Shape> RewardIcon(const std::string& item) {
+    if (item == "Chicken") {
+        return {Shape::Circle({0, -0.04f}, 0.2f, palette::CoinShine),
+                Shape::Circle({0.08f, 0.13f}, 0.12f, palette::CoinShine),
+                Shape::Circle({0.06f, 0.27f}, 0.05f, palette::Danger),
+                Shape::Polygon({{0.18f, 0.16f}, {0.3f, 0.12f}, {0.18f, 0.08f}}, palette::Fire),
+                Shape::Circle({0.11f, 0.15f}, 0.025f, palette::Eye)};
+    }
+    if (item == "Armor") {
+        return {
+            Shape::Polygon({{-0.22f, 0.22f}, {0.22f, 0.22f}, {0.2f, -0.05f}, {0, -0.27f}, {-0.2f, -0.05f}},
+                           palette::StoneLight),
+            Shape::Rect({0, 0.02f}, {0.06f, 0.34f}, palette::Stone)};
+    }
+    if (item == "HardBoots") {
+        return {Shape::RoundedRect({-0.04f, 0.06f}, {0.2f, 0.34f}, 0.05f, palette::EarthDark),
+                Shape::RoundedRect({0.05f, -0.16f}, {0.38f, 0.14f}, 0.06f, palette::EarthDark),
+                Shape::Rect({0.05f, -0.23f}, {0.38f, 0.04f}, palette::StoneDark)};
+    }
+    if (item == "FireWeapon") {
+        return {Shape::Polygon({{-0.17f, -0.08f}, {0, 0.3f}, {0.17f, -0.08f}}, palette::Fire),
+                Shape::Circle({0, -0.1f}, 0.17f, palette::Fire),
+                Shape::Circle({0, -0.12f}, 0.09f, palette::Coin)};
+    }
+    // Three bombs.
+    std::vector<Shape> bombs;
+    for (Vector2 at : {Vector2{-0.13f, -0.1f}, Vector2{0.13f, -0.1f}, Vector2{0, 0.12f}}) {
+        bombs.push_back(Shape::Circle(at, 0.12f, palette::Eye));
+        bombs.push_back(Shape::Circle({at.x - 0.04f, at.y + 0.04f}, 0.03f, palette::StoneLight));
+    }
+    bombs.push_back(Shape::Rect({0.06f, 0.26f}, {0.03f, 0.08f}, palette::Fire));
+    return bombs;
+}
+
 struct SlotLook {
     const char* item;
-    Color colour;
     bool egg;
 };
-constexpr SlotLook SlotLooks[] = {{"Chicken", palette::CoinShine, true},
-                                  {"Armor", palette::StoneLight, false},
-                                  {"HardBoots", palette::Stone, false},
-                                  {"FireWeapon", palette::Fire, false},
-                                  {"BombX3", palette::StoneDark, false}};
+constexpr SlotLook SlotLooks[] = {
+    {"Chicken", true}, {"Armor", false}, {"HardBoots", false}, {"FireWeapon", false}, {"BombX3", false}};
 
 // A wedge of the wheel, from the centre out, between two angles (degrees clockwise from the top).
 Shape Wedge(float from, float to, float radius, const Color& colour) {
@@ -54,20 +85,21 @@ Shape Wedge(float from, float to, float radius, const Color& colour) {
 // A slot's copy: its icon (dim and lit) out on the wheel and the marker of its direction.
 engine::PrefabRef SlotRecipe(const SlotLook& look) {
     const std::string item = look.item;
-    const Color colour = look.colour;
     const bool egg = look.egg;
-    return engine::MakePrefab("Slot" + item, [item, colour, egg](Object* parent) {
+    return engine::MakePrefab("Slot" + item, [item, egg](Object* parent) {
         Object* o = Make("Slot" + item, parent);
         auto* slot = o->AddComponent<WheelViewItem>();
         slot->NextRunItem = item;
         slot->Egg = egg;
-        auto* off = Sprite(o, "Off", {0, IconRing},
-                           {Shape::Circle({0, 0}, 0.42f, palette::Panel.WithAlpha(1)),
-                            Shape::Circle({0, 0}, 0.3f, Shade(colour, 0.75f))});
-        auto* on = Sprite(o, "On", {0, IconRing},
-                          {Shape::Circle({0, 0}, 0.5f, palette::TextGold),
-                           Shape::Circle({0, 0}, 0.42f, palette::Panel.WithAlpha(1)),
-                           Shape::Circle({0, 0}, 0.32f, colour)});
+        std::vector<Shape> dim{Shape::Circle({0, 0}, 0.42f, palette::Panel.WithAlpha(1))};
+        std::vector<Shape> lit{Shape::Circle({0, 0}, 0.5f, palette::TextGold),
+                               Shape::Circle({0, 0}, 0.42f, palette::ShaftLight)};
+        for (const Shape& part : RewardIcon(item)) {
+            dim.push_back(part);
+            lit.push_back(part);
+        }
+        auto* off = Sprite(o, "Off", {0, IconRing}, std::move(dim));
+        auto* on = Sprite(o, "On", {0, IconRing}, std::move(lit));
         on->Owner().SetActive(false);
         slot->Off = {&off->Owner()};
         slot->On = {&on->Owner()};
@@ -79,8 +111,8 @@ engine::PrefabRef SlotRecipe(const SlotLook& look) {
 WheelView* BuildWheel(Object* root) {
     auto* view = AddScreen<WheelView>(root, "WheelView", depth::Menu + 1);
     Object* o = &view->Owner();
-    AddBlocker(o, palette::Shade.WithAlpha(0.8f));
-    Label(o, "Title", {0, 4.1f}, {6.4f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 0.9f}},
+    AddBlocker(o, SolidPanel);
+    Label(o, "Title", {0, 3.85f}, {6.4f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 0.9f}},
           "FortuneWheel");
 
     Object* wheel = Make("Wheel", o, {0, WheelY});
