@@ -47,7 +47,7 @@ const std::vector<std::string>& WheelView::SlotItems() {
 void WheelView::OnStarted() {
     GuiView::OnStarted();
     templateItems.clear();
-    if (engine::Object* parent = ItemsParent.Get()) Collect(parent, templateItems);
+    if (engine::Object* items = ItemsParent.Get()) Collect(items, templateItems);
     for (const auto& t : templateItems) {
         if (WheelViewItem* item = t.Get()) item->Owner().SetActive(false);
     }
