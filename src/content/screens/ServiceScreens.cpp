@@ -166,18 +166,18 @@ WheelView* BuildWheel(Object* root) {
 ConsentErrorView* BuildConsentError(Object* root) {
     auto* view = AddScreen<ConsentErrorView>(root, "ConsentError", depth::Dialog);
     MessageLayout layout;
-    layout.Size = {4.7f, 3.9f};
-    layout.TitleY = 1.35f;
-    layout.TextY = 0.5f;
+    layout.Size = {4.7f, 4.5f};
+    layout.TitleY = 1.65f;
+    layout.TextY = 0.72f;
     layout.TextBox = {4.2f, 1.0f};
     Object* panel = AddMessageDialog(&view->Owner(), "ConsentErrorTitle", "ConsentErrorText", layout);
     view->MessageText =
         Value(panel, "Message", {0, -0.25f},
               {2.6f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.2f, 0.5f}, true}, "");
-    view->PrivacyButton = AddButton(panel, "PrivacyButton", {-1.1f, -1.2f}, {2.0f, 0.8f},
+    view->PrivacyButton = AddButton(panel, "PrivacyButton", {-1.1f, -1.45f}, {2.0f, 0.8f},
                                     ButtonStyle::Secondary, "PrivacyOptions", 3.6f);
     view->OKButton =
-        AddButton(panel, "OKButton", {1.1f, -1.2f}, {2.0f, 0.8f}, ButtonStyle::Primary, "OK", 4.2f);
+        AddButton(panel, "OKButton", {1.1f, -1.45f}, {2.0f, 0.8f}, ButtonStyle::Primary, "OK", 4.2f);
     return view;
 }
 
