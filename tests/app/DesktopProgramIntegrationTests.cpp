@@ -288,11 +288,13 @@ TEST_F(DesktopProgramTest, TheRunShowsItsMissionCountersAndThePauseMenuItsMissio
         // The pause button, in the top right corner (y up).
         script << "520 tap 500 904\n";
     }
-    Outcome run = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "510",
-                                          "--screenshot", "run.png", "--script", "dig.txt"});
+    Outcome run =
+        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "510", "--screenshot",
+                                "run.png", "--script", "dig.txt", "--consent=not-required"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    Outcome paused = RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "580",
-                                             "--screenshot", "paused.png", "--script", "dig.txt"});
+    Outcome paused =
+        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "580", "--screenshot",
+                                "paused.png", "--script", "dig.txt", "--consent=not-required"});
     ASSERT_EQ(paused.exitCode, 0) << paused.err;
     EXPECT_EQ(Count(run.err + paused.err, "[error]"), 0) << run.err << paused.err;
     namespace palette = content::palette;
