@@ -39,6 +39,7 @@
 #include "engine/text/Localization.h"
 #include "flow/Game.h"
 #include "game/SaveGame.h"
+#include "objects/Dragon.h"
 #include "player/Digger.h"
 #include "progression/MissionManager.h"
 #include "ui/Gui.h"
@@ -392,6 +393,8 @@ int RunSimulate(const std::vector<std::string>& args) {
         }
         std::printf("missions_completed=%d\n", missionsCompleted);
         std::printf("mission_level=%d\n", missionLevel);
+        std::printf("dragon_attacks=%d\n", game::Dragon::TotalAttacks);
+        std::printf("dragon_deaths=%d\n", game::Dragon::TotalKills);
         engine.Scenes().DestroyAll();
         saveReadable = SaveReadsBack();
         errors = engine::Log::ErrorCount() - errorsBefore;

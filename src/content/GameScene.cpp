@@ -6,10 +6,10 @@
 
 #include "content/BlockKinds.h"
 #include "content/CharacterScenes.h"
+#include "content/DragonPrefab.h"
 #include "content/Palette.h"
 #include "content/SectionTriggers.h"
 #include "content/Sounds.h"
-#include "content/looks/DragonLooks.h"
 #include "content/looks/ParticleLook.h"
 #include "content/looks/ShaftBackground.h"
 #include "content/looks/SortingLayers.h"
@@ -34,7 +34,6 @@
 #include "objects/BombDef.h"
 #include "objects/Chicken.h"
 #include "objects/CoinMagnetDef.h"
-#include "objects/Dragon.h"
 #include "objects/FortuneDef.h"
 #include "player/ArmorDef.h"
 #include "player/ChickenDef.h"
@@ -136,16 +135,6 @@ GameCamera* BuildCameraRig() {
     AddParticleLook(*particles, sorting::Effects);
     follow->ScreenFlash = particles;
     return follow;
-}
-
-// The chasing dragon's body; its hunt comes later, so for now it only exists.
-engine::PrefabRef DragonTemplate() {
-    return engine::MakePrefab("Dragon", [](Object* parent) {
-        Object* o = Object::Create("Dragon", parent);
-        o->AddComponent<Dragon>();
-        AddDragonLooks(o);
-        return o;
-    });
 }
 
 // The chicken companion's body; its following comes later.
@@ -270,7 +259,7 @@ void BuildGameScene(engine::Scene&) {
     auto* worldHost = gameObject->AddComponent<WorldHost>();
     auto* diggerHost = gameObject->AddComponent<DiggerHost>();
     game->GameCamera = rig;
-    game->GhostTemplate = DragonTemplate();
+    game->GhostTemplate = DragonPrefab();
     game->ChickenTemplate = ChickenTemplate();
     worldHost->ObjectOnFireParticles = FireParticles();
     BuildItems(*game);

@@ -28,6 +28,9 @@ struct GameHooks {
     // A break by the player's character, with the direction of the blow.
     std::function<void(WorldObject& broken, const engine::Vector3& direction)> NotifyBreak;
 
+    // The story achievements of escaping past the final boss (with the chicken too, when it lives).
+    std::function<void(bool withChicken)> NotifyEscape;
+
     // Daily tasks and gifts.
     std::function<void()> ResetDailyTasks;
     std::function<void()> RefreshGifts;

@@ -174,6 +174,18 @@ void Game::FillDiggerHost(DiggerHost& digger) {
     digger.ReloadStartView = [] {
         if (StartView* start = Gui::Views ? Gui::Views->StartView.Get() : nullptr) start->Reload();
     };
+    digger.ListenNoise = [this](std::function<void(const Noise&)> listener) {
+        return OnNoise.Add(std::move(listener));
+    };
+    digger.StopListeningNoise = [self = engine::Ref<Game>(this)](engine::ListenerId id) {
+        if (Game* game = self.Get()) game->OnNoise.Remove(id);
+    };
+    digger.ShakeCamera = [this](float multiplier) {
+        if (game::GameCamera* rig = GameCamera.Get()) rig->Shake(multiplier);
+    };
+    digger.NotifyEscape = [this](bool withChicken) {
+        if (Hooks.NotifyEscape) Hooks.NotifyEscape(withChicken);
+    };
     digger.ShowFortuneWheel = [] {
         if (WheelView* wheel = Gui::Views ? Gui::Views->WheelView.Get() : nullptr) wheel->ShowAnimated();
     };

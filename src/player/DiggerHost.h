@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "game/MissionType.h"
+#include "game/Noise.h"
 #include "game/SceneSingleton.h"
 
 namespace game {
@@ -72,6 +74,14 @@ public:
     // follows already), the fortune wheel shown.
     std::function<void()> ActivateChicken;
     std::function<void()> ShowFortuneWheel;
+
+    // What the creatures beyond the character need: the game's noise (the chasing dragon wakes at the
+    // first; the listener's id stops it), the follow camera's shake, and the story achievements of the
+    // escape past the final boss. Unset: nothing is heard, shaken or reported.
+    std::function<engine::ListenerId(std::function<void(const Noise&)> listener)> ListenNoise;
+    std::function<void(engine::ListenerId id)> StopListeningNoise;
+    std::function<void(float multiplier)> ShakeCamera;
+    std::function<void(bool withChicken)> NotifyEscape;
 
     // The scene's host, or none; never throws.
     static DiggerHost* Find() { return HasInstance() ? GetInstance() : nullptr; }

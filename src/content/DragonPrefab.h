@@ -1,0 +1,17 @@
+#pragma once
+// The chasing dragon's recipe: the body drawn as on the title screen, its sounds and effects, and the
+// clips whose events time its wake, landing, fire and take-off.
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Prefab.h"
+
+namespace game {
+
+// When the dragon's perch clip breathes fire (seconds after the landing starts); it holds the perch
+// from 0.5 s to 8 s.
+inline constexpr float DragonFireTimes[] = {1.8f, 4.3f, 6.8f};
+
+engine::ControllerRef DragonController();
+engine::PrefabRef DragonPrefab();
+
+}  // namespace game
