@@ -20,6 +20,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
@@ -53,6 +54,7 @@
 #include "world/Breakable.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
+#include "world/Walker.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 
@@ -137,18 +139,25 @@ GameCamera* BuildCameraRig() {
     return follow;
 }
 
-// The chicken companion's body; its following comes later.
+// The chicken companion: a walker as tall as a cell, its body the ragdoll of its death.
 engine::PrefabRef ChickenTemplate() {
     return engine::MakePrefab("Chicken", [](Object* parent) {
         Object* o = Object::Create("Chicken", parent);
+        o->AddComponent<engine::BoxCollider2D>()->Size = {0.8f, 1};
         auto* chicken = o->AddComponent<Chicken>();
         chicken->Breakable = o->AddComponent<Breakable>();
-        auto* body = o->AddComponent<engine::SpriteRenderer>();
-        body->AddShape(engine::Shape::Circle({0, -0.1f}, 0.28f, palette::CoinShine));
-        body->AddShape(engine::Shape::Circle({0.15f, 0.15f}, 0.15f, palette::CoinShine));
-        body->AddShape(
-            engine::Shape::Polygon({{0.28f, 0.17f}, {0.4f, 0.13f}, {0.28f, 0.09f}}, palette::Fire));
-        body->AddShape(engine::Shape::Circle({0.2f, 0.28f}, 0.06f, palette::Danger));
+        chicken->Walker = o->AddComponent<Walker>();
+        chicken->Walker->MoveSpeed = 4;
+        Object* mesh = Object::Create("Mesh", o);
+        chicken->Mesh = mesh;
+        auto* body = mesh->AddComponent<engine::SpriteRenderer>();
+        body->AddShape(engine::Shape::Circle({0, -0.2f}, 0.26f, palette::CoinShine));
+        body->AddShape(engine::Shape::Circle({0.14f, 0.06f}, 0.15f, palette::CoinShine));
+        body->AddShape(engine::Shape::Polygon({{0.27f, 0.08f}, {0.4f, 0.04f}, {0.27f, 0.0f}}, palette::Fire));
+        body->AddShape(engine::Shape::Circle({0.17f, 0.2f}, 0.06f, palette::Danger));
+        body->AddShape(engine::Shape::Circle({0.18f, 0.09f}, 0.03f, palette::Eye));
+        body->AddShape(engine::Shape::Rect({-0.05f, -0.47f}, {0.04f, 0.1f}, palette::Fire));
+        body->AddShape(engine::Shape::Rect({0.06f, -0.47f}, {0.04f, 0.1f}, palette::Fire));
         body->SetSortingLayer(sorting::Creatures);
         return o;
     });
