@@ -323,9 +323,13 @@ engine::Routine Game::IntroCutscene() {
     setCast(false);
     introSkipped = false;
     if (Gui::HasInstance()) {
-        Gui::Instance().RunOnReady([] {
-            if (CutsceneFrame* frame = Gui::Views ? Gui::Views->CutsceneFrame.Get() : nullptr)
-                frame->ShowAnimated();
+        Gui::Instance().RunOnReady([self = engine::Ref<Game>(this)] {
+            CutsceneFrame* frame = Gui::Views ? Gui::Views->CutsceneFrame.Get() : nullptr;
+            if (!frame) return;
+            frame->OnSkip = [self] {
+                if (Game* game = self.Get()) game->SkipIntroCutscene();
+            };
+            frame->ShowAnimated();
         });
     }
     timeline->Play();

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "ui/ConfirmExitView.h"
 #include "ui/ConfirmResetView.h"
+#include "ui/CutsceneFrame.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/GuiViews.h"
 #include "ui/LoadingView.h"
@@ -144,6 +145,29 @@ SaveNoticeView* BuildSaveNotice(Object* root) {
     return view;
 }
 
+// Over a cutscene: a whole-screen tap target (clear, so the cutscene shows) and, in a nested holder so
+// that showing the screen leaves it to the frame, the skip hint in a pill at the bottom.
+CutsceneFrame* BuildCutsceneFrame(Object* root) {
+    auto* view = AddScreen<CutsceneFrame>(root, "CutsceneFrame", depth::Popup, HorizontalAlignment::Center,
+                                          VerticalAlignment::Bottom);
+    Object* o = &view->Owner();
+    Object* tap = Make("SkipButton", o);
+    AddTouchArea(tap, {CoverSize, CoverSize});
+    auto* button = tap->AddComponent<GuiButton>();
+    button->PressedScale = 1;
+    // Nothing to move the focus to or from: showing the frame hands it the focus itself.
+    button->Focusable = false;
+    view->SkipButton = button;
+    Object* holder = Make("Hint", o, {0, -3.6f});
+    Object* hint = Make("SkipText", holder);
+    constexpr Vector2 Size{2.6f, 0.7f};
+    Sprite(hint, "Back", {}, {Shape::RoundedRect({0, 0}, Size, Size.y / 2, HudPill)});
+    Label(hint, "Text", {0, 0}, {3.4f, palette::Text, true, TextAnchor::MiddleCenter, {Size.x - 0.3f, 0.55f}},
+          "Skip");
+    AddIntroOutro(o, 0.2f, 0.2f);
+    return view;
+}
+
 }  // namespace
 
 void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
@@ -153,8 +177,9 @@ void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
     views.ConfirmExit = BuildConfirmation<ConfirmExitView>(guiRoot, "ConfirmExit", "ConfirmExitTitle",
                                                            "ConfirmExitText", "Quit");
     views.LoadingView = BuildLoading(guiRoot);
+    views.CutsceneFrame = BuildCutsceneFrame(guiRoot);
     StartHidden({views.GameCenterDisabled.Get(), views.ConfirmReset.Get(), views.ConfirmExit.Get(),
-                 views.LoadingView.Get()});
+                 views.LoadingView.Get(), views.CutsceneFrame.Get()});
     // The cover is up from the first frame, before any screen has started.
     views.Splash = BuildSplash(guiRoot);
     // Not a screen of the registry: nothing opens it but a failed save.
