@@ -55,7 +55,7 @@ engine::ParticleSystem* Smoke(Object* parent, const Vector3& at) {
     return p;
 }
 
-// The jet from the mouth across the row: a cone pointing along local +x, mirrored with the dragon.
+// The jet from the mouth across the row: a narrow cone, which the fire sweep turns along the row.
 engine::ParticleSystem* Flame(Object* root) {
     Object* o = Object::Create("Fire", root);
     auto* p = o->AddComponent<engine::ParticleSystem>();

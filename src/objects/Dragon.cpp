@@ -181,6 +181,8 @@ engine::Routine Dragon::FireRoutine() {
             engine::Vector3 scale = flame->Owner().LocalScale();
             scale.z = -lastAttackDir.x;
             flame->Owner().SetLocalScale(scale);
+            // The flame is a cone along its local up: turned to run along the row.
+            flame->Owner().SetLocalEulerAngles({0, 0, -90 * direction.x});
         }
 
         if (WorldObject* wo = world->GetTile(cell)) {

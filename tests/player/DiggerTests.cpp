@@ -277,7 +277,7 @@ TEST_F(DiggerTest, WhatTheFireHammerMeetsFirstDecidesWhetherItReachesFurther) {
         char first;
         bool farBroken;
     };
-    for (const Case& c : {Case{'o', true}, Case{'P', false}, Case{'F', false}}) {
+    for (const Case& c : {Case{'o', true}, Case{'P', false}}) {
         game::TileMap* s = Build({std::string("#.") + c.first + "o#", "#ooo#"});
         Digger* d = Ready(s, 1, 0);
         d->HitDistance = 1;
@@ -288,6 +288,14 @@ TEST_F(DiggerTest, WhatTheFireHammerMeetsFirstDecidesWhetherItReachesFurther) {
         EXPECT_TRUE(first->Broken()) << c.first;
         EXPECT_EQ(far->Broken(), c.farBroken) << c.first;
     }
+    // The fireball is batted back whole instead of being struck.
+    game::TileMap* s = Build({"#.F.......#", "#ooooooooo#"});
+    Digger* d = Ready(s, 1, 0);
+    d->HitDistance = 1;
+    auto* fireball = dynamic_cast<game::DragonFireball*>(Cell(s, 2, 0));
+    d->MoveRight();
+    Seconds(0.5f);
+    EXPECT_FALSE(fireball->Broken());
 }
 
 TEST_F(DiggerTest, TheChickenMakesWayAndTheBossBodyTakesABumpWithoutTheClang) {
