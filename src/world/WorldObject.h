@@ -111,6 +111,11 @@ public:
     virtual bool OnHammerBump() { return false; }
     // Its shots sweep its whole row, so coin placement leaves the row empty (the shooter, the crusher).
     virtual bool SweepsRow() const { return false; }
+    // A block that slides when pushed and strikes in its pusher's name (an enemy it runs over is
+    // credited to the pusher).
+    virtual bool IsPushedBlock() const { return false; }
+    // The last object that pushed it, in whose name its blows are struck; none when nobody has.
+    virtual WorldObject* Pusher() const { return nullptr; }
     // Takes its cell from where it stands in its section when the section is set up (not the chasing
     // dragon, which moves over the grid on its own).
     virtual bool TakesCellFromPlace() const { return true; }
