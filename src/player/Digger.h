@@ -169,6 +169,8 @@ public:
     WorldObject* HittingWo() const { return hittingWo.Get(); }
     bool HasQueuedPress() const { return static_cast<bool>(queued); }
     const engine::Vector3& LookDirection() const { return lookDirection; }
+    // Turned by something that shoves the character (the squash-follow block).
+    void SetLookDirection(const engine::Vector3& direction) { lookDirection = direction; }
     float SecondsSinceRunStart() const { return secondsSinceRunStart; }
 
 private:

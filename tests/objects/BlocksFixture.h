@@ -2,9 +2,14 @@
 // The character's grid world with the moving blocks as the game builds them (their projectile or
 // walker, a breaking companion), under letters of their own.
 
+#include "objects/ArrowSource.h"
 #include "objects/FallingSpikeCube.h"
+#include "objects/Fireball.h"
 #include "objects/PushCube.h"
 #include "objects/SmashCube.h"
+#include "objects/SquashFollowCube.h"
+#include "objects/Thwomp.h"
+#include "objects/ThwompCube.h"
 #include "player/DiggerFixture.h"
 #include "world/Projectile.h"
 
@@ -29,12 +34,50 @@ inline engine::PrefabRef PushPrefab() {
     });
 }
 
+inline engine::PrefabRef FireballPrefab() {
+    return engine::MakePrefab("Fireball", [](engine::Object* parent) {
+        engine::Object* o = playertest::Kind<game::Fireball>("Fireball", true, false)->Build(parent);
+        o->GetComponent<game::Fireball>()->Projectile = o->AddComponent<game::Projectile>();
+        return o;
+    });
+}
+
+inline engine::PrefabRef ShooterPrefab(engine::PrefabRef bullet) {
+    return engine::MakePrefab("ArrowSource", [bullet](engine::Object* parent) {
+        engine::Object* o = playertest::Kind<game::ArrowSource>("ArrowSource", true, true)->Build(parent);
+        o->GetComponent<game::ArrowSource>()->BulletTemplate = bullet;
+        return o;
+    });
+}
+
+// A crusher whose arm is drawn from pieces, each a solid grid object named after its variant.
+inline engine::PrefabRef CrusherPrefab(std::vector<std::string> variants = {"Arm", "Unused"}) {
+    std::vector<engine::PrefabRef> pieces;
+    for (const auto& name : variants)
+        pieces.push_back(playertest::Kind<game::WorldObject>(name, false, true));
+    auto head = engine::MakePrefab("Thwomp", [pieces](engine::Object* parent) {
+        engine::Object* o = playertest::Kind<game::Thwomp>("Thwomp", false, true)->Build(parent);
+        auto* thwomp = o->GetComponent<game::Thwomp>();
+        thwomp->Projectile = o->AddComponent<game::Projectile>();
+        thwomp->PossiblePieces = pieces;
+        return o;
+    });
+    return engine::MakePrefab("ThwompCube", [head](engine::Object* parent) {
+        engine::Object* o = playertest::Kind<game::ThwompCube>("ThwompCube", false, true)->Build(parent);
+        o->GetComponent<game::ThwompCube>()->ThwompTemplate = head;
+        return o;
+    });
+}
+
 class BlocksTest : public playertest::DiggerWorldTest {
 protected:
     BlocksTest() {
         legend['S'] = Shooting<game::SmashCube>("SmashCube");
         legend['F'] = Shooting<game::FallingSpikeCube>("FallingSpikeCube");
         legend['p'] = PushPrefab();
+        legend['A'] = ShooterPrefab(FireballPrefab());
+        legend['T'] = CrusherPrefab();
+        legend['Q'] = playertest::Kind<game::SquashFollowCube>("SquashFollowCube", true, true);
         worldHost->NotifyBreak = [this](game::WorldObject& wo, const engine::Vector3&) {
             creditedBreaks.push_back(&wo);
         };
@@ -45,6 +88,14 @@ protected:
         for (const auto& [n, row] : parts)
             rows.insert(rows.end(), static_cast<size_t>(n), row);
         return rows;
+    }
+
+    // Every fireball in the world, flying, exploding or idle.
+    std::vector<game::Fireball*> Fireballs() const {
+        return worldObject->GetComponentsInChildren<game::Fireball>(true);
+    }
+    static std::vector<game::Fireball*> Fireballs(game::TileMap* s) {
+        return s->Owner().GetComponentsInChildren<game::Fireball>(true);
     }
 
     std::vector<game::WorldObject*> creditedBreaks;
