@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/HazardBlocks.h"
 #include "content/Palette.h"
+#include "content/looks/HazardLooks.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/anim/ParticleSystem.h"
@@ -25,19 +27,6 @@ namespace game {
 namespace {
 
 namespace palette = content::palette;
-
-// The grid object T on a block, with the kind's id, type, coins and flags, and its Breakable when the
-// kind has one. Every behaviour starts with it.
-template <typename T>
-T* AddGridObject(engine::Object& block, const BlockKind& kind) {
-    T* wo = block.AddComponent<T>();
-    wo->TemplateId = std::string(kind.TemplateId);
-    wo->Hermetic = kind.Flags.Hermetic;
-    wo->WorldObjectType = kind.Type;
-    wo->Coins = kind.Coins;
-    if (kind.Flags.Breakable) wo->Breakable = block.AddComponent<Breakable>();
-    return wo;
-}
 
 template <typename T>
 WorldObject* Plain(engine::Object& block, const BlockKind& kind) {
@@ -125,6 +114,7 @@ const BlockKind kinds[] = {
         .Name = "PushCube",
         .Letter = 'p',
         .TemplateId = "c2d4e6f8a0b1c3d5e7f9a1b3c5d7e9f0",
+        .Behaviour = &Pushed,
         .Look = &AddPushCubeLooks,
         .BreakStyle = {.Color = palette::PushLight},
         .Flags = {.Breakable = true, .Hermetic = true},
@@ -178,6 +168,77 @@ const BlockKind kinds[] = {
         .TemplateId = TileMap::SideWallId,
         .Look = &AddSideWallLooks,
         .Flags = {.Hermetic = true, .SideWall = true},
+    },
+    {
+        .Name = "SmashCube",
+        .Letter = 'S',
+        .TemplateId = "a41c7e93d25b4f08b6e1c9d37a5f2e64",
+        .Behaviour = &Smashing,
+        .Look = &AddSmashCubeLooks,
+        .Flags = {.Hermetic = true},
+    },
+    {
+        .Name = "SmashCubeSide",
+        .Letter = 's',
+        .TemplateId = "b52d8fa4e36c4019c7f2dae48b6a3f75",
+        .Behaviour = &SmashingSideways,
+        .Look = &AddSmashCubeLooks,
+        .Flags = {.Hermetic = true},
+    },
+    {
+        .Name = "FallingSpikeCube",
+        .Letter = 'v',
+        .TemplateId = "c63e9ab5f47d412ad8a3ebf59c7b4a86",
+        .Type = WorldObjectType::Spike,
+        .Behaviour = &FallingSpike,
+        .Look = &AddFallingSpikeCubeLooks,
+        .BreakStyle = {palette::Spike, 8, 3.5f, 0.1f, 0.4f, 1.5f},
+        .BreakSound = sounds::SpikeBreak,
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = "SquashFollowCube",
+        .Letter = 'q',
+        .TemplateId = "d74fabc6a58e423be9b4fca6ad8c5b97",
+        .Behaviour = &SquashFollowing,
+        .Look = &AddSquashFollowCubeLooks,
+        .BreakStyle = {.Color = palette::Moss},
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = "MovingCube",
+        .Letter = 'M',
+        .TemplateId = "e85abcd7b69f434cfac5adb7be9d6ca8",
+        .Behaviour = &Platform,
+        .Look = &AddMovingCubeLooks,
+        .Flags = {.Hermetic = true},
+        .Settings = &PlatformSettings,
+    },
+    {
+        .Name = "ThwompCube",
+        .Letter = 'T',
+        .TemplateId = "f96bcde8c7a0445dabd6bec8cfae7db9",
+        .Behaviour = &Crusher,
+        .Look = &AddThwompCubeLooks,
+        .Flags = {.Hermetic = true},
+    },
+    {
+        .Name = "ThwompCubeSide",
+        .Letter = 't',
+        .TemplateId = "0a7cdef9d8b1456ebce7cfd9d0bf8eca",
+        .Behaviour = &CrusherSideways,
+        .Look = &AddThwompCubeLooks,
+        .Flags = {.Hermetic = true},
+    },
+    {
+        .Name = "ArrowSource",
+        .Letter = 'A',
+        .TemplateId = "1b8def0ae9c2467fcdf8d0eae1c09fdb",
+        .Type = WorldObjectType::FireballCube,
+        .Behaviour = &Shooter,
+        .Look = &AddArrowSourceLooks,
+        .BreakStyle = {.Color = palette::StoneDark},
+        .Flags = {.Breakable = true, .Hermetic = true},
     },
 };
 
@@ -240,7 +301,8 @@ void RegisterBlockKinds() {
                                .Letter = kind.Letter,
                                .Block = true,
                                .SideWall = kind.Flags.SideWall,
-                               .Floor = kind.Flags.Floor});
+                               .Floor = kind.Flags.Floor,
+                               .Settings = kind.Settings ? kind.Settings() : std::vector<KindSetting>{}});
     }
 }
 

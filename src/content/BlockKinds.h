@@ -7,18 +7,19 @@
 // A new kind is one entry here, one look in looks/BlockLooks and its class in objects/.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/BreakEffects.h"
 #include "content/Sounds.h"
 #include "content/looks/BlockLooks.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "game/Layer.h"
+#include "world/Breakable.h"
+#include "world/ObjectKinds.h"
 #include "world/WorldObjectType.h"
-
-namespace engine {
-class Object;
-}
 
 namespace game {
 
@@ -62,7 +63,22 @@ struct BlockKind {
     const char* BreakSound = sounds::BlockBreak;
     int FlashFrames = 2;
     BlockFlags Flags{};
+    // The numbers a section file may set on a block of the kind. None: no settings.
+    std::vector<KindSetting> (*Settings)() = nullptr;
 };
+
+// The grid object T on a block, with the kind's id, type, coins and flags, and its Breakable when the
+// kind has one. Every behaviour starts with it.
+template <typename T>
+T* AddGridObject(engine::Object& block, const BlockKind& kind) {
+    T* wo = block.AddComponent<T>();
+    wo->TemplateId = std::string(kind.TemplateId);
+    wo->Hermetic = kind.Flags.Hermetic;
+    wo->WorldObjectType = kind.Type;
+    wo->Coins = kind.Coins;
+    if (kind.Flags.Breakable) wo->Breakable = block.AddComponent<Breakable>();
+    return wo;
+}
 
 // Every block kind, in the order of the world's templates.
 std::span<const BlockKind> BlockKindTable();

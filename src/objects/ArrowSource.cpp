@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/anim/LegacyAnimation.h"
 #include "engine/anim/Timeline.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -59,6 +60,10 @@ engine::Routine ArrowSource::FireRoutine() {
     if (engine::Timeline* sequence = FireSequence.Get()) {
         sequence->Stop();
         sequence->Play();
+    }
+    if (engine::LegacyAnimation* windUp = WindUpAnimation.Get()) {
+        windUp->Stop();
+        windUp->Play();
     }
     if (DebugLog) engine::Log::Info("Fire wait", &Owner());
     const float start = engine::Time::FixedTime();

@@ -15,6 +15,7 @@
 
 namespace engine {
 class AudioSource;
+class LegacyAnimation;
 class Timeline;
 }  // namespace engine
 
@@ -32,8 +33,9 @@ public:
     engine::Vector3 Direction = engine::Vector3::Right();
     // Shot sounds, played in turn.
     std::vector<engine::Ref<engine::AudioSource>> FireAudio;
-    // The wind-up, restarted at each shot.
+    // The wind-up, restarted at each shot: a sequence, or a clip of the block's own.
     engine::Ref<engine::Timeline> FireSequence;
+    engine::Ref<engine::LegacyAnimation> WindUpAnimation;
 
     // The next shot of a rhythm after physics-step time now: the start of the current cycle plus the
     // running sums of the gaps, the first that lies after now. The largest float for an empty rhythm.

@@ -33,6 +33,15 @@ engine::PrefabRef ObjectKinds::Find(std::string_view name) {
     return kind ? kind->Prefab : nullptr;
 }
 
+const KindSetting* ObjectKinds::FindSetting(std::string_view kind, std::string_view setting) {
+    const ObjectKind* known = Lookup(kind);
+    if (!known) return nullptr;
+    for (const KindSetting& s : known->Settings) {
+        if (s.Name == setting) return &s;
+    }
+    return nullptr;
+}
+
 std::vector<std::string> ObjectKinds::Names() {
     std::vector<std::string> out;
     for (const ObjectKind& kind : Registry())

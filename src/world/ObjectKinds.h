@@ -4,6 +4,7 @@
 // from the content's one table of them (content/BlockKinds); creatures and test kinds register a
 // prefab alone.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,19 @@
 #include "engine/scene/Prefab.h"
 #include "world/SectionLegend.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
+
+// A number that a section file may set on an object of the kind (as "Period": 2.5). Check says what
+// is wrong with a value (empty when it is fine); Apply sets it on a built object.
+struct KindSetting {
+    std::string Name;
+    std::function<std::string(float value)> Check;
+    std::function<void(engine::Object& object, float value)> Apply;
+};
 
 struct ObjectKind {
     engine::PrefabRef Prefab;
@@ -25,6 +38,7 @@ struct ObjectKind {
     bool SideWall = false;
     // Ground that the character may be revived on.
     bool Floor = false;
+    std::vector<KindSetting> Settings;
 };
 
 class ObjectKinds {
@@ -36,6 +50,8 @@ public:
     static void Register(ObjectKind kind);
     static void Register(engine::PrefabRef prefab) { Register(ObjectKind{std::move(prefab)}); }
     static engine::PrefabRef Find(std::string_view name);
+    // The setting of that name of a kind; none when the kind has no such setting.
+    static const KindSetting* FindSetting(std::string_view kind, std::string_view setting);
     static bool Contains(std::string_view name) { return static_cast<bool>(Find(name)); }
     // Every registered name, sorted.
     static std::vector<std::string> Names();

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Prefab.h"
@@ -54,6 +55,8 @@ struct SectionObjectEntry {
     bool Outleft = false;
     bool Outright = false;
     std::vector<RandomizerSettings> Randomizers;
+    // Numbers set on the object by its kind's settings (ObjectKinds), in the file's order.
+    std::vector<std::pair<std::string, float>> Settings;
     int Line = 0;
 };
 

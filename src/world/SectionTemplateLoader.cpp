@@ -211,6 +211,7 @@ enum class SettingsContext { Legend, Add, At };
 bool ReadObjectSettings(Reader& in, const json& v, const std::string& p, SettingsContext context,
                         SectionObjectEntry& item) {
     bool ok = true;
+    std::vector<std::pair<std::string, std::string>> settings;
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string& key = it.key();
         const std::string kp = LineJson::Child(p, key);
@@ -255,10 +256,33 @@ bool ReadObjectSettings(Reader& in, const json& v, const std::string& p, Setting
             ok &= in.Bool(value, kp, "Outright", item.Outright);
         } else if (key == "randomize") {
             ok &= ReadRandomizers(in, value, kp, item.Randomizers);
+        } else if (!key.empty() && key[0] >= 'A' && key[0] <= 'Z') {
+            // A setting of the kind, checked once the kind is known (keys come in no fixed order).
+            settings.emplace_back(key, kp);
         } else {
             in.Fail(kp, "unknown key '" + key + "'");
             ok = false;
         }
+    }
+    for (const auto& [key, kp] : settings) {
+        const KindSetting* setting = ObjectKinds::FindSetting(item.Kind, key);
+        if (!setting) {
+            in.Fail(kp, "unknown key '" + key + "'" + (item.Kind.empty() ? "" : " for a " + item.Kind));
+            ok = false;
+            continue;
+        }
+        float number = 0;
+        if (!in.Number(v[key], kp, key.c_str(), number, -1000, 1000)) {
+            ok = false;
+            continue;
+        }
+        if (std::string problem = setting->Check ? setting->Check(number) : std::string(); !problem.empty()) {
+            in.Fail(kp, item.Kind + " " + key + ": " + problem);
+            ok = false;
+            continue;
+        }
+        std::erase_if(item.Settings, [&key](const auto& s) { return s.first == key; });
+        item.Settings.emplace_back(key, number);
     }
     return ok;
 }
@@ -798,6 +822,11 @@ engine::Object* BuildSection(const SectionTemplate& t, engine::Object* parent) {
         engine::Object* o = item.Prefab->Build(tiles);
         if (!o) continue;
         o->SetLocalPosition(CellCentre(item.X, item.Y));
+        for (const auto& [name, value] : item.Settings) {
+            if (const KindSetting* setting = ObjectKinds::FindSetting(item.Kind, name);
+                setting && setting->Apply)
+                setting->Apply(*o, value);
+        }
         if (auto* wo = o->GetComponent<WorldObject>()) {
             if (item.Coins) wo->Coins = *item.Coins;
             if (item.Outleft) wo->Outleft = true;

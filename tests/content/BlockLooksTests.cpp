@@ -60,6 +60,12 @@ TEST_F(BlockLooksTest, EveryKindDrawsOnItsLayersAndBreaksItsLookAway) {
         {"BarsCube", {sorting::Blocks, sorting::Hazards}, sorting::Blocks, true},
         {"Spike", {sorting::Hazards}, sorting::Hazards, false},
         {"CoinCube", {sorting::Pickups}, sorting::Pickups, false},
+        {"SmashCube", {sorting::Blocks}, sorting::Blocks, false},
+        {"FallingSpikeCube", {sorting::Hazards}, sorting::Hazards, false},
+        {"SquashFollowCube", {sorting::Blocks}, sorting::Blocks, false},
+        {"MovingCube", {sorting::Blocks}, sorting::Blocks, false},
+        {"ThwompCube", {sorting::Blocks}, sorting::Blocks, false},
+        {"ArrowSource", {sorting::Blocks}, sorting::Blocks, false},
     };
     for (const Case& c : cases) {
         engine::Object* block = Build(c.kind);

@@ -4,6 +4,7 @@
 
 #include "BlocksFixture.h"
 #include "objects/MovingCube.h"
+#include "world/SectionTemplateLoader.h"
 
 using engine::Vector3;
 using game::Coord;
@@ -150,6 +151,47 @@ TEST_F(MovingPlatformTest, APlatformCrossingASectionEdgeEntersTheCellOfTheSectio
     EXPECT_EQ(At({upper->Index, 2, 1}), nullptr);
     Seconds(1);
     EXPECT_EQ(m->Coord, Coord(upper->Index, 2, 0)) << "and back up through both";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MovingPlatformTest, APeriodTooShortToMoveIsRefusedAtLoadNamingTheFileAndLine) {
+    const std::string text = R"({
+  "name": "Lift", "list": "Sections", "width": 3,
+  "grid": ["#M#", "#.#"],
+  "objects": [{"at": [1, 0], "Period": PERIOD, "Forward": 1}]
+})";
+    struct Case {
+        const char* period;
+        bool loads;
+    };
+    for (const Case& c : {Case{"0.4", false}, Case{"0", false}, Case{"0.41", true}, Case{"3", true}}) {
+        std::string file = text;
+        file.replace(file.find("PERIOD"), 6, c.period);
+        std::vector<game::SectionProblem> problems;
+        const auto section =
+            game::SectionTemplateLoader::Parse(file, "Lift.json", game::ObjectKinds::Legend(), problems);
+        EXPECT_EQ(section.has_value(), c.loads) << c.period;
+        if (c.loads) {
+            ASSERT_TRUE(problems.empty()) << problems.front().Reason;
+            // The setting reaches the built platform.
+            engine::Object* built = game::SectionTemplateLoader::MakePrefab(
+                                        std::make_shared<const game::SectionTemplate>(*section))
+                                        ->Build(nullptr);
+            auto* platform = built->GetComponentsInChildren<game::MovingCube>(true).front();
+            EXPECT_FLOAT_EQ(platform->Translation.Period, std::stof(c.period));
+            EXPECT_FLOAT_EQ(platform->Translation.Forward, 1);
+            engine::DestroyImmediate(built);
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << c.period;
+            EXPECT_EQ(problems.front().File, "Lift.json");
+            EXPECT_EQ(problems.front().Line, 4);
+            EXPECT_NE(problems.front().Reason.find("too short to move"), std::string::npos)
+                << problems.front().Reason;
+        }
+    }
 }
 
 }  // namespace

@@ -4,14 +4,26 @@
 
 #include "content/BlockKinds.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "objects/ArrowSource.h"
 #include "objects/BarsCube.h"
 #include "objects/CrackedCube.h"
+#include "objects/FallingSpikeCube.h"
+#include "objects/Fireball.h"
+#include "objects/MovingCube.h"
+#include "objects/PushCube.h"
+#include "objects/SmashCube.h"
 #include "objects/Spike.h"
+#include "objects/SquashFollowCube.h"
+#include "objects/Thwomp.h"
+#include "objects/ThwompCube.h"
 #include "support/EngineFixture.h"
 #include "world/Breakable.h"
 #include "world/Coin.h"
+#include "world/Direction.h"
 #include "world/ObjectKinds.h"
+#include "world/Projectile.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/WorldObject.h"
 
 namespace {
@@ -29,6 +41,27 @@ TEST_F(BlockKindsTest, SpecialKindsCarryTheirBehaviour) {
     auto* bars = build("BarsCube")->GetComponent<game::BarsCube>();
     ASSERT_NE(bars, nullptr);
     EXPECT_TRUE(bars->LightRays[0] && bars->LightRays[1]);
+    // The moving blocks come with their movers and the parts they make at play.
+    EXPECT_TRUE(build("PushCube")->GetComponent<game::PushCube>()->Walker);
+    EXPECT_TRUE(build("SmashCube")->GetComponent<game::SmashCube>()->Projectile);
+    EXPECT_TRUE(build("FallingSpikeCube")->GetComponent<game::FallingSpikeCube>()->Projectile);
+    auto* shooter = build("ArrowSource")->GetComponent<game::ArrowSource>();
+    ASSERT_NE(shooter, nullptr);
+    ASSERT_TRUE(shooter->BulletTemplate);
+    engine::Object* fireball = shooter->BulletTemplate->Build(nullptr);
+    ASSERT_NE(fireball->GetComponent<game::Fireball>(), nullptr);
+    EXPECT_TRUE(fireball->GetComponent<game::Fireball>()->Projectile);
+    auto* crusher = build("ThwompCube")->GetComponent<game::ThwompCube>();
+    ASSERT_NE(crusher, nullptr);
+    ASSERT_TRUE(crusher->ThwompTemplate);
+    auto* head = crusher->ThwompTemplate->Build(nullptr)->GetComponent<game::Thwomp>();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->Projectile);
+    EXPECT_EQ(head->PossiblePieces.size(), 3u);
+    EXPECT_TRUE(game::Direction::Same(build("ThwompCubeSide")->GetComponent<game::ThwompCube>()->Direction,
+                                      engine::Vector3::Right()));
+    EXPECT_NE(build("SquashFollowCube")->GetComponent<game::SquashFollowCube>(), nullptr);
+    EXPECT_NE(build("MovingCube")->GetComponent<game::MovingCube>(), nullptr);
 }
 
 TEST_F(BlockKindsTest, EveryKindIsAGridObjectWithAnIdOfItsOwn) {
@@ -37,11 +70,23 @@ TEST_F(BlockKindsTest, EveryKindIsAGridObjectWithAnIdOfItsOwn) {
         const char* name;
         bool breakable, hermetic, trigger;
     } cases[] = {
-        {"Cube", true, true, false},      {"UnbreakableCube", false, true, false},
-        {"SideWall", false, true, false}, {"CrackedCube", true, true, false},
-        {"PushCube", true, true, false},  {"CoinCube", true, false, true},
-        {"GiftCube", true, true, false},  {"Spike", true, false, true},
+        {"Cube", true, true, false},
+        {"UnbreakableCube", false, true, false},
+        {"SideWall", false, true, false},
+        {"CrackedCube", true, true, false},
+        {"PushCube", true, true, false},
+        {"CoinCube", true, false, true},
+        {"GiftCube", true, true, false},
+        {"Spike", true, false, true},
         {"BarsCube", true, true, false},
+        {"SmashCube", false, true, false},
+        {"SmashCubeSide", false, true, false},
+        {"FallingSpikeCube", true, true, false},
+        {"SquashFollowCube", true, true, false},
+        {"MovingCube", false, true, false},
+        {"ThwompCube", false, true, false},
+        {"ThwompCubeSide", false, true, false},
+        {"ArrowSource", true, true, false},
     };
     std::set<std::string> ids;
     for (const auto& c : cases) {
