@@ -16,6 +16,7 @@
 #include "content/looks/DragonLooks.h"
 #include "content/looks/ShaftBackground.h"
 #include "content/looks/StillScene.h"
+#include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "game/ProjectLayers.h"
+#include "objects/ArrowSource.h"
+#include "objects/Fireball.h"
+#include "objects/Thwomp.h"
+#include "objects/ThwompCube.h"
 #include "world/Breakable.h"
 #include "world/ObjectKinds.h"
 #include "world/WorldObject.h"
@@ -36,16 +41,19 @@ namespace {
 using engine::Vector3;
 
 constexpr const char* GallerySceneName = "Gallery";
-constexpr float GalleryOrthographicSize = 8.5f;  // half the view's height, in units
+constexpr float GalleryOrthographicSize = 11.7f;  // half the view's height, in units
 
 // The gallery: a shaft seven cells wide holding every block kind, built on a grid of its own. Each
 // character of a row is a cell: '#' side wall, 'o' earth, 'X' stone, 'L'/'R' stone sticking out of
 // the left/right wall, 'c' cracked, 'p' push, 'g' gift, 'b' bars, '^' spike, '$' coin, 'G' earth
 // holding 25 coins (it glows), 'B' earth broken at the start (its burst), 'D'/'M'/'Q' the digger,
-// the miner and the robot.
+// the miner and the robot; below them the moving and dangerous blocks: 'T' a crusher with its head
+// out, 'A' a shooter winding up with a fireball on its way, 'S'/'s' smashing blocks, 'v' a falling
+// spike, 'q' the squash-follow block and 'P' a moving platform.
 constexpr const char* GalleryRows[] = {
-    "#.....#", "#D.M.Q#", "#ooooo#", "#o$.$o#", "#o...o#", "#o^.^o#", "#oXBXo#", "#.....#", "#L...R#",
-    "#.....#", "#cc.pp#", "#cc.pp#", "#.g.G.#", "#ooooo#", "#oboXo#", "#ooooo#", "#ooooo#",
+    "#.....#", "#D.M.Q#", "#ooooo#", "#o$.$o#", "#o...o#", "#o^.^o#", "#oXBXo#", "#.....#",
+    "#L...R#", "#.....#", "#cc.pp#", "#cc.pp#", "#.g.G.#", "#ooooo#", "#oboXo#", "#ooooo#",
+    "#T.A..#", "#.....#", "#.....#", "#S.v.q#", "#.....#", "#P.s..#", "#ooooo#",
 };
 constexpr int GalleryHeight = static_cast<int>(std::size(GalleryRows));
 constexpr int GalleryWidth = 7;
@@ -118,6 +126,27 @@ void BuildGallery(engine::Scene&) {
         }
     }
     game::UpdateGridSides(grid, GalleryWidth);
+
+    // The crusher with its head two cells out and its arm behind; the shooter half way through its
+    // wind-up, its last fireball two cells on.
+    for (game::WorldObject* wo : grid) {
+        if (auto* crusher = dynamic_cast<game::ThwompCube*>(wo)) {
+            crusher->Initialize();
+            if (game::Thwomp* head = crusher->Head()) {
+                head->Owner().SetPosition(crusher->Owner().Position() + Vector3{0, -2, 0});
+                head->UpdateCubes();
+            }
+        } else if (auto* shooter = dynamic_cast<game::ArrowSource*>(wo)) {
+            if (engine::LegacyAnimation* windUp = shooter->WindUpAnimation.Get())
+                windUp->Sample("WindUp", 0.25f);
+            if (shooter->BulletTemplate) {
+                engine::Object* fireball = shooter->BulletTemplate->Build(tiles);
+                fireball->SetPosition(shooter->Owner().Position() + Vector3{2, 0, 0});
+                if (auto* f = fireball->GetComponent<game::Fireball>())
+                    f->Fire(nullptr, shooter->Direction, 0);
+            }
+        }
+    }
 
     engine::Object* dragon = engine::Object::Create("Dragon");
     dragon->SetPosition(CellCenter(3, 8) + Vector3{0.2f, 0.3f, 0});

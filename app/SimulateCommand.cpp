@@ -7,6 +7,8 @@
 // in the run, for a minute of play), it restarts the game itself and counts that apart
 // (`stuck_restarts`; `bot_restarts_stuck` is its older name). At the end the game is saved and read
 // back from disk. Exits 0 when no error was logged and the saved game reads back.
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -14,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,44 @@ constexpr int StuckTooLongFrames = 60 * 60;
 
 constexpr const char* Arguments = "--seed N --frames F [--tutorial-done]";
 
+// The moving and dangerous blocks the summary counts: how many of each came within a few rows of
+// the character in play.
+constexpr const char* MetKinds[] = {"PushCube",         "SmashCube",        "SmashCubeSide",
+                                    "FallingSpikeCube", "SquashFollowCube", "MovingCube",
+                                    "ThwompCube",       "ThwompCubeSide",   "ArrowSource"};
+constexpr float MetDistance = 6;
+
+class MetBlocks {
+public:
+    // Looks over the live sections, every second of play.
+    void Look(const game::World& world, const game::WorldObject& character) {
+        if (++frames % 60 != 0) return;
+        const engine::Vector3 at = character.Owner().Position();
+        for (const auto& ref : world.Sections) {
+            const game::TileMap* section = ref.Get();
+            if (!section || !section->Owner().ActiveInHierarchy()) continue;
+            if (std::fabs(section->Owner().Position().y - at.y) > 200) continue;
+            for (const game::WorldObject* wo :
+                 section->Owner().GetComponentsInChildren<game::WorldObject>(false)) {
+                const std::string& name = wo->Owner().Name();
+                for (size_t k = 0; k < std::size(MetKinds); ++k) {
+                    if (name != MetKinds[k]) continue;
+                    if ((wo->Owner().Position() - at).Magnitude() < MetDistance)
+                        met[k].insert(wo->Owner().InstanceId());
+                }
+            }
+        }
+    }
+    void Print() const {
+        for (size_t k = 0; k < std::size(MetKinds); ++k)
+            std::printf("met_%s=%zu\n", MetKinds[k], met[k].size());
+    }
+
+private:
+    long long frames = 0;
+    std::array<std::set<long long>, std::size(MetKinds)> met;
+};
+
 // A player who digs straight down: a swipe down while the cell below can be dug or fallen into,
 // otherwise a swipe sideways along the floor until it can go down again. It presses the start
 // screen's play buttons and the end-of-run screen's default button when those screens wait for it.
@@ -91,8 +132,17 @@ public:
     int DeadRestarts = 0;
     int StuckRestarts = 0;
     int MaxSection = 0;
+    MetBlocks Met;
+
+    void LookAround() {
+        const game::World* world = game::World::HasInstance() ? game::World::GetInstance() : nullptr;
+        const game::Game* running = game::Game::HasInstance() ? game::Game::GetInstance() : nullptr;
+        const game::Digger* character = running ? running->Player() : nullptr;
+        if (world && character && !character->Broken()) Met.Look(*world, *character);
+    }
 
     void OnTick() override {
+        LookAround();
         Watch();
         if (step > 0) {
             Continue();
@@ -395,6 +445,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("mission_level=%d\n", missionLevel);
         std::printf("dragon_attacks=%d\n", game::Dragon::TotalAttacks);
         std::printf("dragon_deaths=%d\n", game::Dragon::TotalKills);
+        bot->Met.Print();
         engine.Scenes().DestroyAll();
         saveReadable = SaveReadsBack();
         errors = engine::Log::ErrorCount() - errorsBefore;

@@ -57,9 +57,9 @@ engine::Routine ArrowSource::FireRoutine() {
         if (engine::AudioSource* audio = FireAudio[fireAudioIndex].Get()) audio->Play();
         fireAudioIndex = (fireAudioIndex + 1) % static_cast<int>(FireAudio.size());
     }
-    if (engine::Timeline* sequence = FireSequence.Get()) {
-        sequence->Stop();
-        sequence->Play();
+    if (engine::Timeline* windUpSequence = FireSequence.Get()) {
+        windUpSequence->Stop();
+        windUpSequence->Play();
     }
     if (engine::LegacyAnimation* windUp = WindUpAnimation.Get()) {
         windUp->Stop();

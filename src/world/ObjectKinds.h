@@ -48,7 +48,11 @@ public:
 
     // Registers a kind under the prefab's name, or replaces the kind of that name in its place.
     static void Register(ObjectKind kind);
-    static void Register(engine::PrefabRef prefab) { Register(ObjectKind{std::move(prefab)}); }
+    static void Register(engine::PrefabRef prefab) {
+        ObjectKind kind;
+        kind.Prefab = std::move(prefab);
+        Register(std::move(kind));
+    }
     static engine::PrefabRef Find(std::string_view name);
     // The setting of that name of a kind; none when the kind has no such setting.
     static const KindSetting* FindSetting(std::string_view kind, std::string_view setting);

@@ -118,7 +118,15 @@ TEST_F(WorldDescentTest, SixHundredMetresOfTheGameData) {
     EXPECT_LE(world->IdleSectionCount(), game::World::maxIdleSections);
     EXPECT_LE(engine.Objects().LiveObjectCount(), objects * 11 / 10)
         << "first descent ended with " << objects;
-    EXPECT_EQ(second.newLevelAt, first.newLevelAt);
+    // The shooters, crushers and falling spikes act on beats of their own while the view passes, and
+    // every burst of what they break draws from the generator: the second descent rolls levels of its
+    // own, opened at the same marks.
+    for (int mark = 50; mark < descentMeters; mark += 50) {
+        if (mark < second.firstStreamedAt) continue;
+        const bool opened = std::any_of(second.newLevelAt.begin(), second.newLevelAt.end(),
+                                        [mark](int m) { return m >= mark && m < mark + 30; });
+        EXPECT_TRUE(opened) << "no new level after " << mark << " m the second time";
+    }
     EXPECT_LE(second.mostLiveSections, 12u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

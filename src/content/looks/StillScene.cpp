@@ -43,6 +43,8 @@ const char* GridKind(char letter) {
         case 'L':
         case 'R':
             return "UnbreakableCube";
+        case 'P':
+            return "MovingCube";
         default:
             break;
     }
