@@ -48,7 +48,9 @@ TEST_F(CrusherTest, CrushersAQuarterBeatApartFireThatFarApartAndOncePerPeriod) {
     ASSERT_EQ(launches[1].size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_NEAR(launches[1][k] - launches[0][k], 0.375f, 1.0f / 60) << k;
-        if (k > 0) EXPECT_NEAR(launches[0][k] - launches[0][k - 1], 1.5f, 1e-3f) << k;
+        if (k > 0) {
+            EXPECT_NEAR(launches[0][k] - launches[0][k - 1], 1.5f, 1e-3f) << k;
+        }
     }
     EXPECT_GT(launches[0][0], 0.6f) << "the tremble comes first";
     EXPECT_LT(launches[0][0], 0.7f);
@@ -96,7 +98,9 @@ TEST_F(CrusherTest, TheBlockBesideTheSourceIsStruckAndOneFurtherOutStopsTheHead)
         Seconds(0.9f);
         EXPECT_EQ(block->Broken(), c.struck) << c.rows[c.blockRow];
         EXPECT_EQ(head->Coord, Coord(s->Index, 1, c.headRow)) << c.rows[c.blockRow];
-        if (c.struck) EXPECT_EQ(head->Coins, 2) << "its coins go to the head";
+        if (c.struck) {
+            EXPECT_EQ(head->Coins, 2) << "its coins go to the head";
+        }
         Seconds(1);
     }
 }
@@ -120,7 +124,9 @@ TEST_F(CrusherTest, TheCharacterStrikingTheHeadAgainstItsTravelSendsItBack) {
         EXPECT_EQ(head->Retreating(), c.back);
         EXPECT_FALSE(head->Broken());
         EXPECT_EQ(missions.size(), c.back ? 1u : 0u);
-        if (c.back) EXPECT_EQ(missions.front(), game::MissionType::HitBackThwomp);
+        if (c.back) {
+            EXPECT_EQ(missions.front(), game::MissionType::HitBackThwomp);
+        }
         Seconds(0.8f);
         EXPECT_EQ(head->Coord, head->StartCoord());
         Seconds(1);
