@@ -21,8 +21,8 @@ class WorldObject;
 engine::Camera* BuildStillScene(float cameraY = 0.37f);
 
 // The block kind a letter of such a grid stands for: the letters of section grids, 'G' and 'B'
-// (earth: full of coins, broken), 'L' and 'R' (stone sticking out of the left or right wall);
-// nullptr for any other letter.
+// (earth: full of coins, broken), 'L' and 'R' (stone sticking out of the left or right wall), 'P'
+// (a moving platform); nullptr for any other letter.
 const char* GridKind(char letter);
 
 // Hands every block of a grid (row by row from the top, width cells a row, none where empty) the
