@@ -76,26 +76,26 @@ TEST_F(MovingBlocksTest, AFallingSpikeWatchesItsColumn) {
     };
     for (const Case& c : cases) {
         game::TileMap* s = Build(c.rows);
-        auto* spike = At<game::FallingSpikeCube>({s->Index, 1, 0});
+        auto* falling = At<game::FallingSpikeCube>({s->Index, 1, 0});
         Frames(2);
-        EXPECT_EQ(spike->Falling(), c.fallsAtOnce) << c.what;
+        EXPECT_EQ(falling->Falling(), c.fallsAtOnce) << c.what;
     }
 }
 
 TEST_F(MovingBlocksTest, AFallingSpikeDropsOnTheCharacterThatStepsIntoItsColumn) {
     game::TileMap* s = Build({"#F..#", "#...#", "#...#", "#ooo#"});
-    auto* spike = At<game::FallingSpikeCube>({s->Index, 1, 0});
+    auto* falling = At<game::FallingSpikeCube>({s->Index, 1, 0});
     game::Digger* d = Spawn({s->Index, 2, 2});
     Seconds(1);
-    EXPECT_FALSE(spike->Falling());
+    EXPECT_FALSE(falling->Falling());
     d->MoveLeft();
     Seconds(0.4f);
-    ASSERT_TRUE(spike->Falling());
-    EXPECT_EQ(spike->Coord, Coord(s->Index, 1, 0)) << "it trembles for 0.6 s first";
+    ASSERT_TRUE(falling->Falling());
+    EXPECT_EQ(falling->Coord, Coord(s->Index, 1, 0)) << "it trembles for 0.6 s first";
     Seconds(0.8f);
     EXPECT_TRUE(d->Broken());
-    EXPECT_EQ(spike->Coord, Coord(s->Index, 1, 1)) << "it rests above the victim's cell";
-    EXPECT_FALSE(spike->Broken());
+    EXPECT_EQ(falling->Coord, Coord(s->Index, 1, 1)) << "it rests above the victim's cell";
+    EXPECT_FALSE(falling->Broken());
 }
 
 TEST_F(MovingBlocksTest, AFallingSpikeShattersOnABlockAndOnACharacterThatSurvives) {
@@ -107,8 +107,8 @@ TEST_F(MovingBlocksTest, AFallingSpikeShattersOnABlockAndOnACharacterThatSurvive
     for (const Case& c : {Case{"a plain block", false, false}, Case{"invulnerable", true, false},
                           Case{"armour", true, true}}) {
         game::TileMap* s = Build({"#F#", "#.#", "#.#", "#o#"});
-        auto* spike = At<game::FallingSpikeCube>({s->Index, 1, 0});
-        spike->MaxRange = 3;  // drops onto the bare floor too
+        auto* falling = At<game::FallingSpikeCube>({s->Index, 1, 0});
+        falling->MaxRange = 3;  // drops onto the bare floor too
         game::Digger* d = nullptr;
         if (c.character) {
             d = Spawn({s->Index, 1, 2});
@@ -116,7 +116,7 @@ TEST_F(MovingBlocksTest, AFallingSpikeShattersOnABlockAndOnACharacterThatSurvive
             d->Armor = c.armour;
         }
         Seconds(1.5f);
-        EXPECT_TRUE(spike->Broken()) << c.what;
+        EXPECT_TRUE(falling->Broken()) << c.what;
         if (d) {
             EXPECT_FALSE(d->Broken()) << c.what;
             EXPECT_EQ(At({s->Index, 1, 2}), d) << c.what << ": the survivor keeps its cell";
@@ -163,12 +163,12 @@ TEST_F(MovingBlocksTest, APushBlockFallingOntoAnEnemyStrikesItDownInThePushersNa
     game::TileMap* s = Build({"#.p..#", "#oo.o#", "#oo.o#", "#ooeo#", "#oooo#"});
     game::Digger* d = Spawn({s->Index, 1, 0});
     auto* push = At<game::PushCube>({s->Index, 2, 0});
-    game::WorldObject* enemy = At({s->Index, 3, 3});
+    game::WorldObject* foe = At({s->Index, 3, 3});
     push->OnHit(Vector3::Right(), d, nullptr);
     Seconds(2);
-    EXPECT_TRUE(enemy->Broken());
-    EXPECT_EQ(creditedBreaks, (std::vector<game::WorldObject*>{enemy})) << "credited to the character";
-    EXPECT_EQ(push->Coord, Coord(s->Index, 3, 3)) << "it fell on into the enemy's cell";
+    EXPECT_TRUE(foe->Broken());
+    EXPECT_EQ(creditedBreaks, (std::vector<game::WorldObject*>{foe})) << "credited to the character";
+    EXPECT_EQ(push->Coord, Coord(s->Index, 3, 3)) << "it fell on into the foe's cell";
 }
 
 TEST_F(MovingBlocksTest, APushBlockBreaksAtARevivalAndDropsCoinsWithoutAPusher) {
