@@ -281,7 +281,8 @@ bool ReadObjectSettings(Reader& in, const json& v, const std::string& p, Setting
             ok = false;
             continue;
         }
-        std::erase_if(item.Settings, [&key](const auto& s) { return s.first == key; });
+        const std::string& name = key;
+        std::erase_if(item.Settings, [&name](const auto& s) { return s.first == name; });
         item.Settings.emplace_back(key, number);
     }
     return ok;
