@@ -410,11 +410,18 @@ BlockLook AddBarsCubeLooks(Object& block) {
     return b.look;
 }
 
-BlockLook AddSpikeLooks(Object& block) {
+BlockLook AddSpriteLook(Object& block, int layer, std::vector<Shape> shapes) {
     BlockLook look;
     look.Model = Object::Create("Model", &block);
     auto* sprite = look.Model->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSortingLayer(sorting::Hazards);
+    sprite->SetSortingLayer(layer);
+    sprite->SetShapes(std::move(shapes));
+    sprite->SetStaticShapes(true);
+    look.Surfaces.push_back(sprite);
+    return look;
+}
+
+BlockLook AddSpikeLooks(Object& block) {
     std::vector<Shape> shapes{Box(0, -0.43f, 0.92f, 0.14f, palette::SpikeDark)};
     // Each spike is a light and a dark half, which reads as a sharp steel cone.
     for (float x : {-0.3f, 0.0f, 0.3f}) {
@@ -424,10 +431,7 @@ BlockLook AddSpikeLooks(Object& block) {
         shapes.push_back(Shape::Polygon({{x, -0.38f}, {x, top}, {x + w, -0.38f}}, palette::SpikeDark));
     }
     shapes.push_back(Box(0, -0.47f, 0.92f, 0.04f, palette::StoneEdge));
-    sprite->SetShapes(std::move(shapes));
-    sprite->SetStaticShapes(true);
-    look.Surfaces.push_back(sprite);
-    return look;
+    return AddSpriteLook(block, sorting::Hazards, std::move(shapes));
 }
 
 BlockLook AddCoinLooks(Object& coin) {

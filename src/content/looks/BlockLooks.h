@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/render/Shape.h"
+
 namespace engine {
 class Object;
 class Renderer;
@@ -28,6 +30,10 @@ struct BlockLook {
 
 // The look of each kind (the block kinds' table names them), added to a block that already carries its
 // WorldObject (the side-drawing pieces are handed to it).
+// A look of one sprite of unchanging shapes under the block's "Model" (which a break hides and
+// flashes), drawn from a picture of its shapes.
+BlockLook AddSpriteLook(engine::Object& block, int layer, std::vector<engine::Shape> shapes);
+
 BlockLook AddCubeLooks(engine::Object& block);
 BlockLook AddUnbreakableLooks(engine::Object& block);
 BlockLook AddSideWallLooks(engine::Object& block);

@@ -25,17 +25,6 @@ Shape Box(float x, float y, float w, float h, const Color& c) {
     return Shape::Rect({x, y}, {w, h}, c);
 }
 
-// One sprite of shapes under the block's "Model", which a break hides and flashes.
-BlockLook Sprite(Object& block, int layer, std::vector<Shape> shapes) {
-    BlockLook look;
-    look.Model = Object::Create("Model", &block);
-    auto* sprite = look.Model->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSortingLayer(layer);
-    sprite->SetShapes(std::move(shapes));
-    look.Surfaces.push_back(sprite);
-    return look;
-}
-
 constexpr Color Iron = Color::Hex(0x3a3f4d);
 constexpr Color IronLight = Color::Hex(0x5a6173);
 constexpr Color Warning = Color::Hex(0xf2c230);
@@ -64,7 +53,7 @@ BlockLook AddSmashCubeLooks(Object& block) {
     }
     for (float x : {-0.36f, 0.36f})
         shapes.push_back(Shape::Circle({x, 0.3f}, 0.05f, palette::Metal));
-    return Sprite(block, sorting::Blocks, std::move(shapes));
+    return AddSpriteLook(block, sorting::Blocks, std::move(shapes));
 }
 
 BlockLook AddFallingSpikeCubeLooks(Object& block) {
@@ -79,12 +68,12 @@ BlockLook AddFallingSpikeCubeLooks(Object& block) {
         shapes.push_back(Shape::Polygon({{x, 0.12f}, {x + w, 0.12f}, {x, tip}}, palette::SpikeDark));
     }
     shapes.push_back(Box(0, 0.14f, 0.9f, 0.04f, palette::Danger));
-    return Sprite(block, sorting::Hazards, std::move(shapes));
+    return AddSpriteLook(block, sorting::Hazards, std::move(shapes));
 }
 
 BlockLook AddSquashFollowCubeLooks(Object& block) {
     // A mossy boulder with a scowl: it watches the character.
-    return Sprite(
+    return AddSpriteLook(
         block, sorting::Blocks,
         {Shape::RoundedRect({0, 0}, {0.98f, 0.98f}, 0.16f, SquashDark),
          Shape::RoundedRect({0, 0.02f}, {0.88f, 0.88f}, 0.12f, Squash),
@@ -99,22 +88,22 @@ BlockLook AddSquashFollowCubeLooks(Object& block) {
 
 BlockLook AddMovingCubeLooks(Object& block) {
     // A plank platform on an iron frame, with arrows up and down.
-    return Sprite(block, sorting::Blocks,
-                  {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0, 0.9f, 0.9f, IronLight),
-                   Box(0, 0.33f, 0.92f, 0.26f, PlankDark), Box(0, 0.34f, 0.86f, 0.18f, Plank),
-                   Shape::Polygon({{0, 0.12f}, {0.16f, -0.06f}, {-0.16f, -0.06f}}, Warning),
-                   Shape::Polygon({{0, -0.4f}, {-0.16f, -0.22f}, {0.16f, -0.22f}}, Warning),
-                   Box(0, -0.14f, 0.06f, 0.12f, Warning)});
+    return AddSpriteLook(block, sorting::Blocks,
+                         {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0, 0.9f, 0.9f, IronLight),
+                          Box(0, 0.33f, 0.92f, 0.26f, PlankDark), Box(0, 0.34f, 0.86f, 0.18f, Plank),
+                          Shape::Polygon({{0, 0.12f}, {0.16f, -0.06f}, {-0.16f, -0.06f}}, Warning),
+                          Shape::Polygon({{0, -0.4f}, {-0.16f, -0.22f}, {0.16f, -0.22f}}, Warning),
+                          Box(0, -0.14f, 0.06f, 0.12f, Warning)});
 }
 
 BlockLook AddThwompCubeLooks(Object& block) {
     // An iron housing with a dark mouth towards the firing side.
     BlockLook look =
-        Sprite(block, sorting::Blocks,
-               {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0.02f, 0.9f, 0.9f, Iron),
-                Box(0, -0.24f, 0.62f, 0.44f, palette::ShaftDeep), Box(0, 0.32f, 0.8f, 0.12f, Warning),
-                Box(-0.2f, 0.32f, 0.12f, 0.12f, palette::StoneEdge),
-                Box(0.2f, 0.32f, 0.12f, 0.12f, palette::StoneEdge)});
+        AddSpriteLook(block, sorting::Blocks,
+                      {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0.02f, 0.9f, 0.9f, Iron),
+                       Box(0, -0.24f, 0.62f, 0.44f, palette::ShaftDeep), Box(0, 0.32f, 0.8f, 0.12f, Warning),
+                       Box(-0.2f, 0.32f, 0.12f, 0.12f, palette::StoneEdge),
+                       Box(0.2f, 0.32f, 0.12f, 0.12f, palette::StoneEdge)});
     if (const auto* crusher = block.GetComponent<ThwompCube>()) {
         const engine::Vector3& d = crusher->Direction;
         const float angle = std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg + 90.0f;
@@ -157,11 +146,11 @@ void AddThwompJointLooks(Object& joint) {
 
 BlockLook AddArrowSourceLooks(Object& block) {
     // A stone furnace with a glowing mouth on its firing side (right as built; mirrored it turns).
-    BlockLook look =
-        Sprite(block, sorting::Blocks,
-               {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0.02f, 0.9f, 0.9f, palette::StoneDark),
-                Box(0, 0.3f, 0.9f, 0.12f, palette::Stone), Box(0.3f, -0.04f, 0.3f, 0.46f, palette::ShaftDeep),
-                Shape::Circle({0.3f, -0.04f}, 0.13f, palette::Fire)});
+    BlockLook look = AddSpriteLook(
+        block, sorting::Blocks,
+        {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0.02f, 0.9f, 0.9f, palette::StoneDark),
+         Box(0, 0.3f, 0.9f, 0.12f, palette::Stone), Box(0.3f, -0.04f, 0.3f, 0.46f, palette::ShaftDeep),
+         Shape::Circle({0.3f, -0.04f}, 0.13f, palette::Fire)});
     // The mouth's glow, which the wind-up swells.
     Object* glow = Object::Create("Glow", look.Model);
     glow->SetLocalPosition({0.3f, -0.04f, 0});
@@ -178,7 +167,7 @@ BlockLook AddArrowSourceLooks(Object& block) {
 
 BlockLook AddFireballLooks(Object& fireball) {
     // A flame whose tail points back along the flight (the fireball's up axis is its flight).
-    return Sprite(
+    return AddSpriteLook(
         fireball, sorting::Hazards,
         {Shape::Polygon({{-0.2f, 0.05f}, {0, -0.42f}, {0.2f, 0.05f}}, Color(1.0f, 0.45f, 0.15f, 0.6f)),
          Shape::Circle({0, 0.08f}, 0.24f, palette::Fire), Shape::Circle({0, 0.12f}, 0.14f, Ember),
