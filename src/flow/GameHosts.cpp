@@ -13,6 +13,7 @@
 #include "game/GameCamera.h"
 #include "game/GameVars.h"
 #include "objects/Chicken.h"
+#include "objects/Enemy.h"
 #include "objects/StoreCube.h"
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
@@ -160,6 +161,11 @@ void Game::FillDiggerHost(DiggerHost& digger) {
     };
     digger.Restart = [this] { Restart(); };
     digger.ActivateChicken = [this] { ActivateChicken(); };
+    digger.KilledEnemy = [this](WorldObject& enemy) { DiggerKilledEnemy(dynamic_cast<Enemy*>(&enemy)); };
+    digger.CountLevelKill = [this] { LevelKillCount += 1; };
+    digger.FadeTime = [this](float timeScale, float pitch, float length) {
+        StartRoutine(FadeTime(timeScale, pitch, length));
+    };
     digger.IsOverGui = [](engine::Vector2 p) {
         return Gui::HasInstance() && Gui::Instance().FindViewInPosition({p.x, p.y, 0}) != nullptr;
     };

@@ -54,6 +54,8 @@ public:
 
     bool IsDead = false;
     bool WaitingSave = false;
+    // Who dealt the last fatal blow (an enemy, a spike, ...); none for a blow from no one.
+    engine::Ref<WorldObject> Killer;
     engine::Ref<engine::ParticleSystem> DustParticles;
     engine::Ref<engine::ParticleSystem> UnbreakHitLeft;
     engine::Ref<engine::ParticleSystem> UnbreakHitRight;

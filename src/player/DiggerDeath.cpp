@@ -75,7 +75,10 @@ void Digger::OnHit(const engine::Vector3& direction, WorldObject* hitter, WorldO
         return;
     }
     // What the character is striking at this moment cannot kill it.
-    if (!IsDead && hitter != hittingWo.Get()) StartRoutine(DieRoutine(direction));
+    if (!IsDead && hitter != hittingWo.Get()) {
+        Killer = hitter;
+        StartRoutine(DieRoutine(direction));
+    }
 }
 
 engine::Routine Digger::DieRoutine(engine::Vector3 direction) {

@@ -25,6 +25,7 @@ namespace game {
 
 class Digger;
 class ItemDef;
+class WorldObject;
 
 class DiggerHost : public SceneSingleton<DiggerHost> {
 public:
@@ -69,6 +70,15 @@ public:
     std::function<bool()> RateUsVisible;
     std::function<bool()> StartPlayButtonVisible;
     std::function<void()> ReloadStartView;
+
+    // The enemies' side: the player's character killed an enemy (the level's kill count and the
+    // combo); a kill that also counts for the level on its own (a push block run over it); the slow
+    // motion of an attack in the tutorial and its end. Unset: nothing.
+    std::function<void(WorldObject& enemy)> KilledEnemy;
+    std::function<void()> CountLevelKill;
+    std::function<void(float timeScale, float pitch, float length)> FadeTime;
+    // Told of every enemy that dies, whoever killed it (none: no one). Unset: nothing.
+    std::function<void(WorldObject& enemy, WorldObject* killer)> EnemyDied;
 
     // Items whose work lies beyond the character: the chicken companion brought in (unless one
     // follows already), the fortune wheel shown.

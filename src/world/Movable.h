@@ -31,6 +31,8 @@ public:
     bool Moving() const { return Velocity.SqrMagnitude() >= 1e-10f; }
     bool Initialized() const { return initialized; }
     const game::Trajectory& CurrentTrajectory() const { return trajectory; }
+    // The object that refused the step under way, while the mover brakes into its cell; none otherwise.
+    WorldObject* MoveTo() const { return moveTo.Get(); }
 
 protected:
     game::Trajectory trajectory;

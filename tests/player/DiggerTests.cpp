@@ -155,7 +155,7 @@ TEST_F(DiggerTest, ADownStrikeWaitsOnGroundLandsAtOnceInTheAirAndAMissHoldsTheSt
     game::WorldObject* foe = Cell(air, 1, 3);
     falling->MoveDown();
     EXPECT_TRUE(foe->Broken()) << "no wait in the air";
-    EXPECT_EQ(missions, (std::vector<MissionType>{MissionType::KillWhileFalling}));
+    EXPECT_EQ(missions, (std::vector<MissionType>{MissionType::KillEnemy, MissionType::KillWhileFalling}));
 
     game::TileMap* shaft = Build({"#.#", "#o#", "#.#", "#.#", "#.#", "#.#", "#o#"});
     Digger* missing = Ready(shaft, 1, 0);
@@ -499,7 +499,7 @@ TEST_F(DiggerTest, AnUpStrikeThatKillsAnEnemyCreditsAKillFromBelow) {
     d->MoveUp();
     Seconds(0.25f);
     EXPECT_TRUE(foe->Broken());
-    EXPECT_EQ(missions, (std::vector<MissionType>{MissionType::KillFromBelow}));
+    EXPECT_EQ(missions, (std::vector<MissionType>{MissionType::KillEnemy, MissionType::KillFromBelow}));
 }
 
 TEST_F(DiggerTest, InitializationStandsTheCharacterOnTheFirstSectionsStartMarker) {
