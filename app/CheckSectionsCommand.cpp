@@ -8,6 +8,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/core/Strings.h"
 #include "engine/scene/Resources.h"
 #include "world/SectionChecker.h"
@@ -43,6 +44,7 @@ int RunCheckSections(const std::vector<std::string>& args) {
         return in.Fail(engine::Strings::Printable(dir.string(), 200) + ": " + why);
     }
     game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
     auto problems = game::SectionChecker::Check(dir, world);
     for (const auto& p : problems)
         std::printf("%s\n", p.ToString().c_str());

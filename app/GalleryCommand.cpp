@@ -10,12 +10,15 @@
 #include "DesktopOptions.h"
 #include "DesktopRun.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "content/Palette.h"
 #include "content/Sounds.h"
 #include "content/looks/CharacterLooks.h"
 #include "content/looks/DragonLooks.h"
 #include "content/looks/ShaftBackground.h"
 #include "content/looks/StillScene.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -24,9 +27,11 @@
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "game/ProjectLayers.h"
 #include "objects/ArrowSource.h"
+#include "objects/Enemy.h"
 #include "objects/Fireball.h"
 #include "objects/Thwomp.h"
 #include "objects/ThwompCube.h"
@@ -76,18 +81,23 @@ Vector3 CellCenter(int x, int y) {
             (GalleryHeight - 1) * 0.5f - static_cast<float>(y), 0};
 }
 
-void BuildGallery(engine::Scene&) {
+// The kinds, and a camera over a shaft of that many cells, half its height in view.
+void SetUpPage(float halfHeight, int width) {
     game::DefineProjectLayers();
     game::RegisterSoundEffects();
     game::RegisterBlockKinds();
-
+    game::RegisterEnemyKinds();
     engine::Object* eye = engine::Object::Create("Main Camera");
     eye->SetTag(engine::Camera::MainCameraTag);
     eye->SetPosition({0, 0, -10});
     auto* camera = eye->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(GalleryOrthographicSize);
+    camera->SetOrthographicSize(halfHeight);
     camera->SetBackgroundColor(content::palette::ShaftDeep);
-    game::AddShaftBackground(nullptr, camera)->FallbackHalfWidth = GalleryWidth * 0.5f;
+    game::AddShaftBackground(nullptr, camera)->FallbackHalfWidth = static_cast<float>(width) * 0.5f;
+}
+
+void BuildGallery(engine::Scene&) {
+    SetUpPage(GalleryOrthographicSize, GalleryWidth);
 
     std::vector<game::WorldObject*> grid(static_cast<size_t>(GalleryWidth * GalleryHeight), nullptr);
     engine::Object* tiles = engine::Object::Create("Tiles");
@@ -153,9 +163,78 @@ void BuildGallery(engine::Scene&) {
     game::AddDragonLooks(dragon);
 }
 
+// The enemy page: every enemy kind idle on a floor of every block colour, and again in its attack
+// pose (wound up, its tell showing) and frozen at its strike.
+constexpr const char* EnemyRows[] = {
+    "#.......#", "#.......#", "#.CWHFS.#", "#XoocpgX#", "#.......#", "#.CWHFS.#",
+    "#XgpcooX#", "#.......#", "#.CWHFS.#", "#ooXXXoo#", "#.......#",
+};
+constexpr int EnemyPageHeight = static_cast<int>(std::size(EnemyRows));
+constexpr int EnemyPageWidth = 9;
+
+// Holds an enemy in a pose of its state machine once the enemy has started.
+class GalleryPose : public engine::Component {
+public:
+    engine::Ref<engine::Animator> Animator;
+    engine::Ref<engine::Renderer> Tell;
+    const char* State = "AttackWait";
+    float At = 0;
+    void OnTick() override {
+        if (++frames != 2) return;
+        if (engine::Animator* a = Animator.Get()) {
+            a->Play(State, 0, At);
+            a->Advance(0);
+            a->Speed = 0;
+        }
+        if (engine::Renderer* r = Tell.Get()) r->SetEnabled(true);
+    }
+
+private:
+    int frames = 0;
+};
+
+void BuildEnemyPage(engine::Scene&) {
+    // Wide enough for the whole shaft on a phone-shaped screen.
+    SetUpPage(GalleryOrthographicSize, EnemyPageWidth);
+
+    engine::Object* tiles = engine::Object::Create("Tiles");
+    for (int y = 0; y < EnemyPageHeight; ++y) {
+        for (int x = 0; x < EnemyPageWidth; ++x) {
+            const char c = EnemyRows[y][x];
+            engine::PrefabRef prefab;
+            for (const game::EnemyKind& kind : game::EnemyKindTable()) {
+                if (kind.Letter == c) prefab = game::ObjectKinds::Find(kind.Name);
+            }
+            const bool enemy = static_cast<bool>(prefab);
+            if (!enemy) {
+                const char* kind = game::GridKind(c);
+                prefab = kind ? game::ObjectKinds::Find(kind) : nullptr;
+            }
+            if (!prefab) continue;
+            engine::Object* o = prefab->Build(tiles);
+            o->SetPosition({static_cast<float>(x) - (EnemyPageWidth - 1) * 0.5f,
+                            (EnemyPageHeight - 1) * 0.5f - static_cast<float>(y), 0});
+            if (!enemy || y < 4) continue;
+            auto* wo = o->GetComponent<game::WorldObject>();
+            auto* pose = o->AddComponent<GalleryPose>();
+            pose->Animator = wo ? wo->Animator.Get() : nullptr;
+            if (const auto* e = dynamic_cast<const game::Enemy*>(wo); e && !e->EnableOnAttack.empty())
+                pose->Tell = e->EnableOnAttack.front().Get();
+            if (y >= 8) {
+                pose->State = "Attack";
+                pose->At = 0.99f;
+            }
+        }
+    }
+}
+
 // `quenlow gallery [options]`: the gallery in a window, or with --screenshot FILE --frames N drawn
 // offscreen on a fixed clock and saved, with the frames' draw times logged.
-int RunGallery(const std::vector<std::string>& args) {
+int RunGallery(const std::vector<std::string>& given) {
+    // "gallery enemies" shows the enemy page.
+    std::vector<std::string> args = given;
+    const bool enemies = !args.empty() && args.front() == "enemies";
+    if (enemies) args.erase(args.begin());
     const DesktopCommandLine line = DesktopOptionsParser::Parse(args);
     if (!line.Ok()) {
         std::fprintf(stderr, "quenlow gallery: %s\n", line.Error.c_str());
@@ -176,7 +255,9 @@ int RunGallery(const std::vector<std::string>& args) {
     engine::RenderSystem::Install(engine);
     engine::InputSystem::Install(engine);
     engine::AudioSystem::Install(engine);
-    engine.Scenes().Register(GallerySceneName, BuildGallery);
+    // The enemies' poses come from their state machines.
+    if (enemies) engine::AnimationSystem::Install(engine);
+    engine.Scenes().Register(GallerySceneName, enemies ? BuildEnemyPage : BuildGallery);
     engine.Scenes().LoadNow(GallerySceneName);
     LimitFrames(engine, options);
     return FinishRun(*backend, options, engine.Run(), "quenlow gallery");
@@ -184,7 +265,8 @@ int RunGallery(const std::vector<std::string>& args) {
 
 const CommandRegistration galleryCommand{
     "gallery",
-    "[--size WxH] [--screenshot FILE --frames N]: every block kind, character and look on one screen",
+    "[enemies] [--size WxH] [--screenshot FILE --frames N]: every block kind, character and look on one "
+    "screen; with enemies, every enemy kind idle and in its attack poses",
     RunGallery};
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -54,6 +55,7 @@ int RunRoll(const std::vector<std::string>& args) {
 
     engine::Engine headless(std::make_unique<engine::HeadlessBackend>());
     game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
     engine::Object* holder = engine::Object::Create("World");
     auto* container = holder->AddComponent<game::SectionContainer>();
     auto* world = holder->AddComponent<game::World>();

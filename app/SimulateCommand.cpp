@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "DesktopOptions.h"
+#include "content/EnemyKinds.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,7 +45,10 @@
 #include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "objects/Dragon.h"
+#include "objects/Enemy.h"
+#include "objects/Spike.h"
 #include "player/Digger.h"
+#include "player/DiggerHost.h"
 #include "progression/MissionManager.h"
 #include "ui/Gui.h"
 #include "ui/GuiButton.h"
@@ -141,6 +146,32 @@ public:
         if (world && character && !character->Broken()) Met.Look(*world, *character);
     }
 
+    // Deaths by what dealt the fatal blow.
+    int DeathsByEnemy = 0;
+    int DeathsBySpike = 0;
+    int DeathsByOther = 0;
+    // Enemies killed (by anyone), by kind.
+    std::map<std::string, int> Kills;
+
+    // Counts the deaths of enemies.
+    void Listen(game::DiggerHost& digger) {
+        const engine::Ref<DiggingBot> self = this;
+        auto died = digger.EnemyDied;
+        digger.EnemyDied = [died, self](game::WorldObject& enemy, game::WorldObject* killer) {
+            if (died) died(enemy, killer);
+            if (self) ++self->Kills[KindOf(enemy)];
+        };
+    }
+
+    // The kind's name: the object's name without the copy's suffix.
+    static std::string KindOf(const game::WorldObject& wo) {
+        std::string name = wo.Owner().Name();
+        if (const size_t cut = name.find("(Clone)"); cut != std::string::npos) name.erase(cut);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        return name;
+    }
+
     void OnTick() override {
         LookAround();
         Watch();
@@ -173,7 +204,10 @@ private:
         wasRestarting = restarting;
         const game::Digger* d = g.Player();
         const bool dead = d && d->IsDead;
-        if (dead && !(wasDead && d == lastPlayer)) ++Deaths;
+        if (dead && !(wasDead && d == lastPlayer)) {
+            ++Deaths;
+            CountDeath(d->Killer.Get());
+        }
         deadFrames = dead ? deadFrames + 1 : 0;
         wasDead = dead;
         lastPlayer = d;
@@ -190,6 +224,16 @@ private:
             framesWithoutProgress = 0;
         } else {
             ++framesWithoutProgress;
+        }
+    }
+
+    void CountDeath(const game::WorldObject* killer) {
+        if (killer && killer->IsEnemy()) {
+            ++DeathsByEnemy;
+        } else if (dynamic_cast<const game::Spike*>(killer)) {
+            ++DeathsBySpike;
+        } else {
+            ++DeathsByOther;
         }
     }
 
@@ -402,6 +446,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         if (game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*seed);
         auto* bot = engine::Object::Create("Bot")->AddComponent<DiggingBot>();
         bot->Feed = &input.Feed();
+        if (game::DiggerHost* diggerHost = game::DiggerHost::Find()) bot->Listen(*diggerHost);
 
         engine.RunFrames(*frames);
 
@@ -446,6 +491,15 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("dragon_attacks=%d\n", game::Dragon::TotalAttacks);
         std::printf("dragon_deaths=%d\n", game::Dragon::TotalKills);
         bot->Met.Print();
+        std::printf("deaths_enemy=%d\n", bot->DeathsByEnemy);
+        std::printf("deaths_spike=%d\n", bot->DeathsBySpike);
+        std::printf("deaths_other=%d\n", bot->DeathsByOther);
+        int kills = 0;
+        for (const game::EnemyKind& kind : game::EnemyKindTable()) {
+            std::printf("kills_%s=%d\n", kind.Name, bot->Kills[kind.Name]);
+            kills += bot->Kills[kind.Name];
+        }
+        std::printf("kills=%d\n", kills);
         engine.Scenes().DestroyAll();
         saveReadable = SaveReadsBack();
         errors = engine::Log::ErrorCount() - errorsBefore;

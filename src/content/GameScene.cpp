@@ -7,6 +7,7 @@
 #include "content/BlockKinds.h"
 #include "content/CharacterScenes.h"
 #include "content/DragonPrefab.h"
+#include "content/EnemyKinds.h"
 #include "content/Palette.h"
 #include "content/SectionTriggers.h"
 #include "content/Sounds.h"
@@ -285,6 +286,7 @@ void RegisterGameScene() {
     DefineProjectLayers();
     RegisterSoundEffects();
     RegisterBlockKinds();
+    RegisterEnemyKinds();
     RegisterSectionTriggers();
     RegisterCharacterScenes();
     engine::Engine::Current().Scenes().Register(GameSceneName, BuildGameScene);

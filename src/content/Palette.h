@@ -73,6 +73,20 @@ inline constexpr Color Visor = Color::Hex(0x40e0d0);
 inline constexpr Color DragonDark = Color::Hex(0x55277f);
 inline constexpr Color DragonHorn = Color::Hex(0xf4e3c1);
 
+// Enemies: bright bodies inside a near-black outline, so that each stands out from every block.
+inline constexpr Color EnemyOutline = Color::Hex(0x0b0d14);
+inline constexpr Color EnemyTell = Color::Hex(0xfff36b);
+inline constexpr Color CrabRed = Color::Hex(0xf0503c);
+inline constexpr Color CrabLight = Color::Hex(0xff9a6b);
+inline constexpr Color Pig = Color::Hex(0xf59ac0);
+inline constexpr Color PigDark = Color::Hex(0xc8638f);
+inline constexpr Color Boar = Color::Hex(0xd9718a);
+inline constexpr Color BoarDark = Color::Hex(0x6e2f3c);
+inline constexpr Color DragonGreen = Color::Hex(0x5fd46e);
+inline constexpr Color DragonGreenDark = Color::Hex(0x2f8a43);
+inline constexpr Color SpiderBody = Color::Hex(0x2a2233);
+inline constexpr Color SpiderRim = Color::Hex(0xf4f1e8);
+
 // Screens.
 inline constexpr Color Panel = Color(0.07f, 0.09f, 0.16f, 0.92f);
 inline constexpr Color PanelEdge = Color::Hex(0x3a4a7a);

@@ -33,6 +33,11 @@ engine::PrefabRef ObjectKinds::Find(std::string_view name) {
     return kind ? kind->Prefab : nullptr;
 }
 
+std::optional<EnemyTag> ObjectKinds::EnemyOf(std::string_view name) {
+    const ObjectKind* kind = Lookup(name);
+    return kind ? kind->Enemy : std::nullopt;
+}
+
 const KindSetting* ObjectKinds::FindSetting(std::string_view kind, std::string_view setting) {
     const ObjectKind* known = Lookup(kind);
     if (!known) return nullptr;

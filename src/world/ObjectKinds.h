@@ -5,11 +5,13 @@
 // prefab alone.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/Prefab.h"
+#include "world/EnemyTag.h"
 #include "world/SectionLegend.h"
 
 namespace engine {
@@ -39,6 +41,8 @@ struct ObjectKind {
     // Ground that the character may be revived on.
     bool Floor = false;
     std::vector<KindSetting> Settings;
+    // An enemy of that kind: a section that holds one must carry the kind's tag.
+    std::optional<game::EnemyTag> Enemy{};
 };
 
 class ObjectKinds {
@@ -57,6 +61,8 @@ public:
     // The setting of that name of a kind; none when the kind has no such setting.
     static const KindSetting* FindSetting(std::string_view kind, std::string_view setting);
     static bool Contains(std::string_view name) { return static_cast<bool>(Find(name)); }
+    // The enemy kind of the kind of that name; none for a kind that is no enemy or not registered.
+    static std::optional<EnemyTag> EnemyOf(std::string_view name);
     // Every registered name, sorted.
     static std::vector<std::string> Names();
     // The prefabs of the kinds with the flag (&ObjectKind::Block, ...), in the order of registration.

@@ -7,6 +7,7 @@
 #include "world/EnemyTag.h"
 #include "world/ObjectKinds.h"
 #include "world/SectionLibrary.h"
+#include "world/SectionTemplate.h"
 #include "world/WorldData.h"
 
 namespace game {
@@ -168,6 +169,32 @@ std::vector<SectionProblem> SectionChecker::CheckSet(const SectionLibrary& libra
             fail(t.File, t.NameLine, "the first section must hold the gift cell " + gift);
         } else if (t.HasObjectAt(GiftX, GiftY) || t.FillCovers(GiftY) || t.RandomizersReach(GiftX, GiftY)) {
             fail(t.File, t.NameLine, "the gift cell " + gift + " of the first section must stay free");
+        }
+    }
+
+    // Generation knows the enemies of a section only by its tags: an enemy the tags leave out would
+    // show in levels that never drew its kind.
+    for (const auto& e : library.Sections()) {
+        const SectionTemplate& t = *e.Template;
+        auto needs = [&](const std::string& kind, int line) {
+            const std::optional<EnemyTag> tag = ObjectKinds::EnemyOf(kind);
+            if (!tag) return;
+            const std::string name(EnemyTagName(*tag));
+            if (std::find(t.Tags.begin(), t.Tags.end(), name) == t.Tags.end())
+                fail(t.File, line, "holds the enemy '" + kind + "' but is not tagged '" + name + "'");
+        };
+        for (const SectionObjectEntry& o : t.Objects) {
+            needs(o.Kind, o.Line);
+            for (const RandomizerSettings& r : o.Randomizers) {
+                for (const auto& prefab : r.Enemies) {
+                    if (prefab) needs(prefab->Name(), r.Line);
+                }
+            }
+        }
+        for (const RandomizerSettings& r : t.Randomizers) {
+            for (const auto& prefab : r.Enemies) {
+                if (prefab) needs(prefab->Name(), r.Line);
+            }
         }
     }
 

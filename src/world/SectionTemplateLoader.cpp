@@ -1,10 +1,13 @@
 #include "world/SectionTemplateLoader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "engine/core/Files.h"
+#include "engine/core/Strings.h"
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Object.h"

@@ -130,6 +130,11 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// A seed, a depth and a frame at which the run shows an enemy.
+constexpr const char* EnemyScreenshotSeed = "1";
+constexpr int EnemyScreenshotRows = 12;
+constexpr int EnemyScreenshotFrame = 600;
+
 class DesktopProgramTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -323,6 +328,30 @@ TEST_F(DesktopProgramTest, TheRunShowsItsMissionCountersAndThePauseMenuItsMissio
         const int y = 355 + 52 * line;
         EXPECT_GT(Find(pause, palette::Text, y - 18, y + 18).count, 250) << "mission line " << line + 1;
     }
+}
+
+// Digging into a seeded run: an enemy comes into view, drawn in its own colours inside its outline.
+TEST_F(DesktopProgramTest, DiggingDownARunMeetsAnEnemyOnScreen) {
+    constexpr int FirstSwipe = 150;
+    constexpr int Rows = EnemyScreenshotRows;
+    {
+        std::ofstream script(dir.Path() / "dig.txt");
+        for (int i = 0; i < Rows; ++i)
+            script << FirstSwipe + i * 30 << " swipe down\n";
+    }
+    Outcome o = RunProgram(dir.Path(), {"--size", "540x960", "--seed", EnemyScreenshotSeed, "--frames",
+                                        std::to_string(EnemyScreenshotFrame), "--screenshot", "enemy.png",
+                                        "--script", "dig.txt"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+    const Picture shot = Load(dir.Path() / "enemy.png");
+    ASSERT_EQ(shot.height, 960);
+    namespace palette = content::palette;
+    int enemy = 0;
+    for (const Color& c :
+         {palette::CrabRed, palette::Pig, palette::Boar, palette::DragonGreen, palette::SpiderBody})
+        enemy += Find(shot, c).count;
+    EXPECT_GT(enemy, 150) << "no enemy in view";
 }
 
 // A minute of headless play with the bot (deaths come within it on this seed): the game moves on by

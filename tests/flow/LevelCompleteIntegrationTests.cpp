@@ -72,6 +72,11 @@ TEST_F(LevelCompleteTest, ReachingTheSectionThatOpensALevelCreditsTheLevelAboveO
 
         game->LevelKillCount = 1;
         game->CoinsGrabbed() = 0;
+        // None of the level's enemies is left behind.
+        for (const auto& section : world->Sections) {
+            for (game::Enemy* e : section->Owner().GetComponentsInChildren<game::Enemy>(true))
+                e->Disarm();
+        }
         PutCharacterAt(*above, 2, above->Rows - 1);
         EXPECT_EQ(credits, std::vector<MissionType>{}) << "not before the level's last section is left";
         PutCharacterAt(*opening, 2, 0);

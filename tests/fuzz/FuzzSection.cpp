@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
@@ -31,6 +32,7 @@ struct Setting {
 
     Setting() {
         game::RegisterBlockKinds();
+        game::RegisterEnemyKinds();
         std::vector<game::SectionProblem> problems;
         auto loaded = game::WorldData::Load(engine::Resources::DataDir() / "world.json", problems);
         if (!loaded) fuzz::Fail("the game's world.json does not read");

@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/scene/Resources.h"
 #include "world/LineJson.h"
 #include "world/ObjectKinds.h"
@@ -17,6 +18,7 @@ namespace {
 const game::SectionLibrary& GameSections() {
     static const game::SectionLibrary library = [] {
         game::RegisterBlockKinds();
+        game::RegisterEnemyKinds();
         return game::SectionLibrary::Load(engine::Resources::DataDir() / "sections",
                                           game::ObjectKinds::Legend());
     }();

@@ -4,6 +4,7 @@
 
 #include "content/BlockKinds.h"
 #include "content/DiggerPrefab.h"
+#include "content/EnemyKinds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
@@ -89,6 +90,7 @@ protected:
         engine::AudioSystem::Install(engine);
         input = &engine::InputSystem::Install(engine);
         game::RegisterBlockKinds();
+        game::RegisterEnemyKinds();
 
         Make("Pool")->AddComponent<game::Pool>();
         engine::Object* cameraObject = Make("GameCamera");
@@ -140,6 +142,8 @@ TEST_F(DiggerRunTest, TheCharacterDigsThirtyRowsDownAGeneratedRunAndBanksItsCoin
     Digger* digger = engine::Instantiate(game::DiggerPrefab())->GetComponent<Digger>();
     worldHost->Player = testsupport::Answer(digger);
     digger->Initialize();
+    // The digging is under test here, not the fights with the run's enemies.
+    digger->Invulnerability = true;
     ASSERT_FALSE(log.ContainsSubstring(LogLevel::Error, "Digger.Initialize"));
     const Coord start = digger->Coord;
     const float startY = digger->Owner().Position().y;

@@ -11,6 +11,7 @@
 
 #include "WorldFixture.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Resources.h"
 #include "world/CubeRandomizeActive.h"
@@ -34,6 +35,7 @@ const fs::path brokenDir = fs::path(testsupport::TestDataDir()) / "sections-brok
 
 game::SectionLegend SharedLegend() {
     game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
     return game::ObjectKinds::Legend();
 }
 
@@ -184,6 +186,7 @@ TEST(SectionFileTest, WhatIsNotASectionFileIsRefusedWithTheReason) {
 
 TEST(SectionFileTest, TheGameDataPassesTheChecker) {
     game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
     const fs::path data = engine::Resources::DataDir();
     auto problems = game::SectionChecker::Check(data / "sections", data / "world.json");
     EXPECT_TRUE(problems.empty()) << Describe(problems);
@@ -280,6 +283,7 @@ protected:
     void WriteValidSet() { ::WriteValidSet(dir.Path()); }
     std::vector<SectionProblem> Check() {
         game::RegisterBlockKinds();
+        game::RegisterEnemyKinds();
         return game::SectionChecker::Check(dir.Path() / "sections", dir.Path() / "world.json");
     }
     testsupport::TempDir dir;
@@ -360,6 +364,7 @@ protected:
 
 TEST_F(RuntimeLoadTest, ABadFileIsSkippedWithAnErrorAndTheRestLoads) {
     game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
     WriteValidSet(dir.Path());
     WriteFile(dir.Path(), "sections/Broken.json",
               R"({"name": "Broken", "list": "Sections", "width": 5, "grid": ["#o?o#"]})");

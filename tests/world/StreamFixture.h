@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
@@ -40,6 +41,7 @@ protected:
         game::GameTime::Reset();
         game::World::IndexSection = 0;
         game::RegisterBlockKinds();
+        game::RegisterEnemyKinds();
 
         pool = Make("Pool")->AddComponent<game::Pool>();
         engine::Object* cameraObject = Make("GameCamera");
@@ -134,6 +136,7 @@ protected:
     static game::SectionLegend& Legend() {
         static game::SectionLegend legend = [] {
             game::RegisterBlockKinds();
+            game::RegisterEnemyKinds();
             return game::ObjectKinds::Legend();
         }();
         return legend;

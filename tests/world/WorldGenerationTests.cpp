@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
 #include "game/SaveGame.h"
@@ -202,6 +203,7 @@ TEST_F(WorldGenerationTest, TheSameSeedsRollTheSameLevels) {
 // The game's own data: a thousand runs, and no level is ever left without sections to pick.
 TEST_F(WorldGenerationTest, AThousandSeedsOfTheGameDataNeverFindAnEmptyList) {
     game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
     auto* container = worldObject->AddComponent<game::SectionContainer>();
     ASSERT_TRUE(game::SectionLibrary::LoadGameData(engine::Resources::DataDir(), container, *world));
     ASSERT_EQ(log.Count(LogLevel::Error), 0);

@@ -59,6 +59,58 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
     return output;
 }
 
+Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
+    t = Mathf::Clamp01(t);
+    const float la = a.Magnitude();
+    const float lb = b.Magnitude();
+    if (la < 1e-12f || lb < 1e-12f) return Lerp(a, b, t);
+    const Vector3 na = a / la;
+    const Vector3 nb = b / lb;
+    const float c = Mathf::Clamp(Dot(na, nb), -1.0f, 1.0f);
+    const float length = la + (lb - la) * t;
+    if (c > 0.9995f) return Lerp(na, nb, t).Normalized() * length;
+    Vector3 axis = Cross(na, nb);
+    if (axis.SqrMagnitude() < 1e-12f) {
+        // Opposite: any axis at right angles to a will do.
+        axis = Cross(na, {1, 0, 0});
+        if (axis.SqrMagnitude() < 1e-6f) axis = Cross(na, {0, 1, 0});
+    }
+    const float angle = std::acos(c) * Mathf::Rad2Deg * t;
+    return Quaternion::AngleAxis(angle, axis) * na * length;
+}
+
+Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwards) {
+    const Vector3 z = forward.Normalized();
+    if (z.SqrMagnitude() == 0) return Identity();
+    Vector3 x = Vector3::Cross(upwards, z);
+    if (x.SqrMagnitude() < 1e-12f) {
+        x = Vector3::Cross({0, 1, 0}, z);
+        if (x.SqrMagnitude() < 1e-12f) x = Vector3::Cross({1, 0, 0}, z);
+    }
+    x = x.Normalized();
+    const Vector3 y = Vector3::Cross(z, x);
+    // The matrix with the columns x, y, z, as a quaternion.
+    const float m00 = x.x, m01 = y.x, m02 = z.x;
+    const float m10 = x.y, m11 = y.y, m12 = z.y;
+    const float m20 = x.z, m21 = y.z, m22 = z.z;
+    const float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1 + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        const float s = std::sqrt(1 + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        const float s = std::sqrt(1 + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.Normalized();
+}
+
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     // Z first, then X, then Y (rotation = qy * qx * qz).
     Quaternion qx = AngleAxis(ex, {1, 0, 0});

@@ -114,6 +114,9 @@ struct Vector3 {
     static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
     static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+    // Turns a toward b by the share t (clamped) of the angle between them, the length going from a's
+    // to b's; opposite vectors turn about an axis at right angles to a.
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
     static Vector3 Min(const Vector3& a, const Vector3& b) {
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
@@ -164,6 +167,9 @@ struct Quaternion {
     static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+    // The rotation that turns the z axis onto forward and the y axis as near upwards as it can go.
+    // A zero forward gives the identity; an up along forward is replaced by one at right angles.
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards = {0, 1, 0});
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static float Dot(const Quaternion& a, const Quaternion& b) {

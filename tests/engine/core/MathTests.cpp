@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -52,3 +54,32 @@ TEST(MathTest, EulerAnglesRoundTrip) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(MathTest, LookRotationAndVectorSlerpTurnAsTheCrawlingNeedsThem) {
+    struct Case {
+        engine::Vector3 forward, up;
+    };
+    const Case cases[] = {{{0, 0, 1}, {0, 1, 0}},  {{0, 0, 1}, {0, -1, 0}}, {{0, 0, 1}, {1, 0, 0}},
+                          {{0, 0, 1}, {-1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}},  {{0, 0, 2}, {0, 3, 0.5f}}};
+    for (const Case& c : cases) {
+        const engine::Quaternion q = engine::Quaternion::LookRotation(c.forward, c.up);
+        const engine::Vector3 z = q * engine::Vector3::Forward();
+        const engine::Vector3 y = q * engine::Vector3::Up();
+        EXPECT_LT((z - c.forward.Normalized()).Magnitude(), 1e-5f);
+        EXPECT_GT(engine::Vector3::Dot(y, c.up.Normalized()), 0.98f);
+        EXPECT_NEAR(engine::Vector3::Dot(y, z), 0, 1e-5f);
+    }
+    // On the ceiling the right of the body is the world's left.
+    const engine::Quaternion ceiling = engine::Quaternion::LookRotation({0, 0, 1}, {0, -1, 0});
+    EXPECT_LT((engine::Quaternion::Inverse(ceiling) * engine::Vector3::Right()).x, -0.99f);
+
+    const engine::Vector3 half = engine::Vector3::Slerp({0, 1, 0}, {1, 0, 0}, 0.5f);
+    EXPECT_NEAR(half.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(half.y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(engine::Vector3::Slerp({0, 2, 0}, {4, 0, 0}, 0.5f).Magnitude(), 3, 1e-5f);
+    EXPECT_LT((engine::Vector3::Slerp({0, 1, 0}, {1, 0, 0}, 2) - engine::Vector3(1, 0, 0)).Magnitude(),
+              1e-5f);
+    const engine::Vector3 across = engine::Vector3::Slerp({0, 1, 0}, {0, -1, 0}, 0.5f);
+    EXPECT_NEAR(across.Magnitude(), 1, 1e-5f);
+    EXPECT_NEAR(across.y, 0, 1e-5f);
+}
