@@ -74,9 +74,9 @@ engine::Routine EnemyDash::AttackRoutine(engine::Vector3 along, engine::Ref<Worl
     co_await engine::WaitForSeconds(DashDelay);
 
     const engine::Vector3 from = Position();
-    const float startTime = engine::Time::GameTime();
+    const float dashStart = engine::Time::GameTime();
     while (true) {
-        const float elapsed = engine::Time::GameTime() - startTime;
+        const float elapsed = engine::Time::GameTime() - dashStart;
         if (elapsed >= DashTime) break;
         const float t = std::clamp(Tween::CubicEaseInOut(elapsed / DashTime, 0, 1, 1), 0.0f, 1.0f);
         SetPosition(from + (to - from) * t);

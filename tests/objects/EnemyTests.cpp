@@ -75,28 +75,28 @@ TEST_F(EnemyTest, ATougherEnemySlidesBackFromEachBlowButTheLastAndABlowDuringASl
 TEST_F(EnemyTest, AStrikeLandsOnlyIfNeitherSideMovedAndTheTargetIsStillWhole) {
     struct Case {
         const char* name;
-        int what;  // 0 nothing happens, 1 the coin moves, 2 the enemy is pushed, 3 the coin is taken
+        int what;  // 0 nothing happens, 1 the pickup moves, 2 the enemy is pushed, 3 the pickup is taken
         bool struck;
     };
     const Case cases[] = {{"both stay", 0, true},
                           {"the target moved away", 1, false},
                           {"the enemy was pushed", 2, false},
-                          {"the coin was taken meanwhile", 3, false}};
+                          {"the pickup was taken meanwhile", 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game::TileMap* s = Build({"#.e$..#", "#ooooo#"});
         Enemy* e = EnemyAt(s, 2, 0);
-        game::WorldObject* coin = At({s->Index, 3, 0});
+        game::WorldObject* pickup = At({s->Index, 3, 0});
         Seconds(0.1f);
-        e->Attack(Vector3::Right(), coin);
+        e->Attack(Vector3::Right(), pickup);
         ASSERT_TRUE(e->Attacking());
-        if (c.what == 1) coin->MoveCoord({s->Index, 5, 0});
+        if (c.what == 1) pickup->MoveCoord({s->Index, 5, 0});
         if (c.what == 2) e->MoveCoord({s->Index, 1, 0});
-        if (c.what == 3) coin->OnHit(Vector3::Left(), nullptr, nullptr);
+        if (c.what == 3) pickup->OnHit(Vector3::Left(), nullptr, nullptr);
         Seconds(0.5f);
         EXPECT_FALSE(e->Attacking()) << "the routine ends either way";
-        EXPECT_EQ(coin->Broken(), c.struck || c.what == 3);
-        EXPECT_EQ(e->Coins, c.struck ? 1 : 0) << "a coin is paid once, to whoever takes it";
+        EXPECT_EQ(pickup->Broken(), c.struck || c.what == 3);
+        EXPECT_EQ(e->Coins, c.struck ? 1 : 0) << "a pickup is paid once, to whoever takes it";
     }
 }
 
@@ -194,9 +194,9 @@ TEST_F(EnemyTest, ALungeDownFromASectionsLastRowTakesTheCellInTheSectionBelow) {
     e->Walker->SetEnabled(false);  // hold it up there
     e->MoveOnAttack = 1;
     e->MoveOnAttackTime = 0.1f;
-    game::WorldObject* coin = At({lower->Index, 2, 0});
-    e->Attack(Vector3::Down(), coin);
-    coin->MoveCoord({lower->Index, 1, 0});  // it slips aside as the lunge begins
+    game::WorldObject* pickup = At({lower->Index, 2, 0});
+    e->Attack(Vector3::Down(), pickup);
+    pickup->MoveCoord({lower->Index, 1, 0});  // it slips aside as the lunge begins
     Seconds(0.5f);
     EXPECT_EQ(e->Coord, Coord(lower->Index, 2, 0));
     EXPECT_EQ(At(e->Coord), e);

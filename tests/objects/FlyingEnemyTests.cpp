@@ -92,7 +92,9 @@ TEST_F(CreatureTest, TheFlyerStrikesDiagonallyBelowAheadButNeverTheCharacterBesi
         for (int i = 0; i < 120 && !d->IsDead; ++i) {
             Frames(1);
             turned = turned || e->direction == Vector3::Left();
-            if (!c.dies) ASSERT_LE(e->Coord.x, 2) << "never into the character's cell";
+            if (!c.dies) {
+                ASSERT_LE(e->Coord.x, 2) << "never into the character's cell";
+            }
         }
         EXPECT_EQ(d->IsDead, c.dies);
         if (c.dies) {
@@ -108,7 +110,7 @@ TEST_F(CreatureTest, TheFlyerBrakesIntoItsCellBeforeTurningAndEatsACoinInsteadOf
     game::TileMap* s = Build({"#X.F..X#", "#ooooo.#", "#X.F.$X#", "#ooooo.#"});
     game::EnemyFire* walled = Flying(s, 3, 0);
     game::EnemyFire* hungry = Flying(s, 3, 2);
-    game::WorldObject* coin = At({s->Index, 5, 2});
+    game::WorldObject* pickup = At({s->Index, 5, 2});
     std::vector<float> turnedAt;
     Vector3 last = walled->direction;
     for (int i = 0; i < 400; ++i) {
@@ -122,7 +124,7 @@ TEST_F(CreatureTest, TheFlyerBrakesIntoItsCellBeforeTurningAndEatsACoinInsteadOf
     ASSERT_GE(turnedAt.size(), 2u);
     EXPECT_NEAR(turnedAt[0], Centre(s, 5, 0).x, 1e-3f);
     EXPECT_NEAR(turnedAt[1], Centre(s, 2, 0).x, 1e-3f);
-    EXPECT_TRUE(coin->Broken());
+    EXPECT_TRUE(pickup->Broken());
     EXPECT_EQ(hungry->Coins, 1);
 }
 
