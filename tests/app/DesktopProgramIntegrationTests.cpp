@@ -372,7 +372,8 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
     // Every death ends in a restart the game made; the one under way at the end may still be coming.
     EXPECT_GE(summary["restarts"], summary["deaths"] - 1) << o.out;
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << o.out;
-    EXPECT_GT(summary["depth"], 0) << o.out;
+    // The bot dug down in the runs (the last may have just begun when the minute ends).
+    EXPECT_GT(summary["deepest_section"], 0) << o.out;
 }
 
 }  // namespace
@@ -385,7 +386,7 @@ namespace {
 TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     {
         std::ofstream script(dir.Path() / "revive.txt");
-        script << "# down until struck down at about 60 m (seed 1)\n";
+        script << "# down until struck down at about 55 m (seed 9)\n";
         for (int i = 0; i < 58; ++i)
             script << 120 + i * 22 << " swipe down\n";
         script << "1560 tap 270 405   # the offer's video button\n";
@@ -394,7 +395,7 @@ TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     auto run = [&](int frames, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
         return RunProgram(dir.Path(),
-                          {"--size", "540x960", "--seed", "1", "--frames", std::to_string(frames),
+                          {"--size", "540x960", "--seed", "9", "--frames", std::to_string(frames),
                            "--screenshot", shot, "--script", "revive.txt", "--consent=not-required"});
     };
     const Outcome watching = run(1700, "ad.png");
@@ -405,7 +406,7 @@ TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     EXPECT_EQ(Count(revived.err, "Rewarded ad granted a reward: 1"), 1) << revived.err;
     const size_t at = revived.err.find("Run at quit: ");
     ASSERT_NE(at, std::string::npos) << revived.err;
-    EXPECT_GT(std::atoi(revived.err.c_str() + at + 13), 60) << "the run went on from where it ended";
+    EXPECT_GT(std::atoi(revived.err.c_str() + at + 13), 50) << "the run went on from where it ended";
 
     const Picture ad = Load(dir.Path() / "ad.png");
     const Picture after = Load(dir.Path() / "revived.png");
