@@ -126,7 +126,9 @@ TEST_F(DiggerDeathGameTest, TheDepthCountStopsAtTheDeathSoTheBankedDepthStaysBan
     for (int y = 0; down == game::Coord::None && y < world->Sections[2]->Rows; ++y) {
         for (int x = 1; x < world->Sections[2]->Columns - 1; ++x) {
             const game::Coord c(world->Sections[2]->Index, x, y);
-            if (!world->GetTile(c) && world->GetTile(world->NormalizeCoord(c + game::Coord::Down))) {
+            const game::WorldObject* below = world->GetTile(world->NormalizeCoord(c + game::Coord::Down));
+            // On solid ground, not on an enemy that walks off.
+            if (!world->GetTile(c) && below && below->Hermetic) {
                 down = c;
                 break;
             }
