@@ -47,7 +47,7 @@ const EnemyKind kinds[] = {
     {"WarriorPig", 'W', EnemyTag::WarriorPig, "6a2c4e8f0b1d3f5a7c9e1b3d5f7a9c2e", EnemyLookKind::WarriorPig},
     {"WildPig", 'H', EnemyTag::WildPig, "b4d6f8a0c2e4a6c8e0b2d4f6a8c0e2b4", EnemyLookKind::WildPig},
     {"BabyDragon", 'F', EnemyTag::BabyDragon, "e8a0c2e4b6d8f0a2c4e6b8d0f2a4c6e8", EnemyLookKind::BabyDragon},
-    {"Spider", 'S', EnemyTag::Spider, "3d5f7b9a1c3e5b7d9f1a3c5e7b9d1f3a", EnemyLookKind::Spider},
+    {"Spider", 'K', EnemyTag::Spider, "3d5f7b9a1c3e5b7d9f1a3c5e7b9d1f3a", EnemyLookKind::Spider},
 };
 
 // Clip timings. The strike's clip lasts as long as the hit delay, so the blow lands as the body
@@ -394,8 +394,8 @@ void RegisterEnemyKinds() {
         if (ObjectKinds::Contains(kind.Name)) continue;
         ObjectKinds::Register({.Prefab = MakeEnemy(kind),
                                .Letter = kind.Letter,
-                               .Enemy = kind.Tag,
-                               .Settings = SettingsOf(kind)});
+                               .Settings = SettingsOf(kind),
+                               .Enemy = kind.Tag});
     }
 }
 

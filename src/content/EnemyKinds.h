@@ -7,7 +7,7 @@
 //   it WarriorPig  'W'  EnemyDash    walks, then dashes with its spear at what lies two cells ahead; takes
 //   two blows WildPig     'H'  EnemyFollow  sleeps until the character is level or below, then chases it and
 //   drops on it BabyDragon  'F'  EnemyFire    flies along its row, eats coins, breathes fire diagonally down
-//   ahead Spider      'S'  EnemySpider  crawls over every face of the blocks, bites what is ahead
+//   ahead Spider      'K'  EnemySpider  crawls over every face of the blocks, bites what is ahead
 
 #include <span>
 #include <string_view>

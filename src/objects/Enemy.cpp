@@ -333,6 +333,12 @@ void Enemy::CreditKill(WorldObject* hitter, WorldObject* medium) {
 
 void Enemy::OnSteppedOn(WorldObject* stepper) {
     if (fallingBack || !stepper) return;
+    if (stepper->IsPushedBlock()) {
+        // A pushed block landing on the enemy crushes it, in the name of whoever pushed it.
+        WorldObject* pusher = stepper->Pusher();
+        OnHit(engine::Vector3::Down(), pusher ? pusher : stepper, stepper);
+        return;
+    }
     if (IsHitBySteppedOn) {
         OnHit(engine::Vector3::Down(), stepper, nullptr);
     } else {

@@ -1,6 +1,9 @@
 #include "world/ObjectKinds.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -21,6 +24,15 @@ ObjectKind* Lookup(std::string_view name) {
 
 void ObjectKinds::Register(ObjectKind kind) {
     if (!kind.Prefab) return;
+    for (const ObjectKind& other : Registry()) {
+        if (kind.Letter != '\0' && other.Letter == kind.Letter &&
+            other.Prefab->Name() != kind.Prefab->Name()) {
+            engine::Log::Error("The letter '" + std::string(1, kind.Letter) + "' of " + kind.Prefab->Name() +
+                               " already stands for " + other.Prefab->Name());
+            kind.Letter = '\0';
+            break;
+        }
+    }
     if (ObjectKind* known = Lookup(kind.Prefab->Name())) {
         *known = std::move(kind);
     } else {

@@ -50,7 +50,8 @@ public:
     // The character of the empty cell in every section grid.
     static constexpr char EmptyLetter = '.';
 
-    // Registers a kind under the prefab's name, or replaces the kind of that name in its place.
+    // Registers a kind under the prefab's name, or replaces the kind of that name in its place. A letter
+    // that another kind already stands for is refused (logged), so that no grid letter means two kinds.
     static void Register(ObjectKind kind);
     static void Register(engine::PrefabRef prefab) {
         ObjectKind kind;

@@ -294,11 +294,11 @@ TEST_F(DesktopProgramTest, TheRunShowsItsMissionCountersAndThePauseMenuItsMissio
         script << "520 tap 500 904\n";
     }
     Outcome run =
-        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "510", "--screenshot",
+        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "510", "--screenshot",
                                 "run.png", "--script", "dig.txt", "--consent=not-required"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Outcome paused =
-        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "580", "--screenshot",
+        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "580", "--screenshot",
                                 "paused.png", "--script", "dig.txt", "--consent=not-required"});
     ASSERT_EQ(paused.exitCode, 0) << paused.err;
     EXPECT_EQ(Count(run.err + paused.err, "[error]"), 0) << run.err << paused.err;
@@ -386,7 +386,7 @@ namespace {
 TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     {
         std::ofstream script(dir.Path() / "revive.txt");
-        script << "# down until struck down at about 55 m (seed 9)\n";
+        script << "# down until struck down (seed 2)\n";
         for (int i = 0; i < 58; ++i)
             script << 120 + i * 22 << " swipe down\n";
         script << "1560 tap 270 405   # the offer's video button\n";
@@ -395,7 +395,7 @@ TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     auto run = [&](int frames, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
         return RunProgram(dir.Path(),
-                          {"--size", "540x960", "--seed", "9", "--frames", std::to_string(frames),
+                          {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
                            "--screenshot", shot, "--script", "revive.txt", "--consent=not-required"});
     };
     const Outcome watching = run(1700, "ad.png");

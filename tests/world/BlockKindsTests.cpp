@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "content/BlockKinds.h"
+#include "content/EnemyKinds.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "objects/ArrowSource.h"
 #include "objects/BarsCube.h"
@@ -138,6 +141,32 @@ TEST_F(BlockKindsTest, TheTableGivesTheWorldItsTemplatesWallsFloorsAndLetters) {
         EXPECT_EQ(legend.at(kind.Letter).Prototype.Kind, kind.Name);
         EXPECT_EQ(legend.at(kind.Letter).Prototype.Prefab, game::ObjectKinds::Find(kind.Name));
     }
+}
+
+// The enemies share the grids with the blocks: no letter may stand for two kinds, or a section would
+// quietly build the one registered last. A kind registered with a taken letter keeps none.
+TEST_F(BlockKindsTest, BlocksAndEnemiesNeverShareALetter) {
+    game::RegisterBlockKinds();
+    game::RegisterEnemyKinds();
+    std::map<char, std::string> owner;
+    auto claim = [&owner](const char* name, char letter) {
+        if (!letter) return;
+        const auto [it, fresh] = owner.emplace(letter, name);
+        EXPECT_TRUE(fresh) << name << ": '" << letter << "' already stands for " << it->second;
+    };
+    for (const game::BlockKind& kind : game::BlockKindTable())
+        claim(kind.Name, kind.Letter);
+    for (const game::EnemyKind& kind : game::EnemyKindTable())
+        claim(kind.Name, kind.Letter);
+    const game::SectionLegend legend = game::ObjectKinds::Legend();
+    for (const auto& [letter, name] : owner)
+        EXPECT_EQ(legend.at(letter).Prototype.Kind, name) << letter;
+
+    const int errors = engine::Log::ErrorCount();
+    game::ObjectKinds::Register(
+        {.Prefab = engine::MakePrefab("Impostor", [](engine::Object*) { return nullptr; }), .Letter = 'o'});
+    EXPECT_EQ(engine::Log::ErrorCount(), errors + 1);
+    EXPECT_EQ(game::ObjectKinds::Legend().at('o').Prototype.Kind, "Cube");
 }
 
 }  // namespace
