@@ -163,8 +163,10 @@ TEST_F(BlockKindsTest, BlocksAndEnemiesNeverShareALetter) {
         EXPECT_EQ(legend.at(letter).Prototype.Kind, name) << letter;
 
     const int errors = engine::Log::ErrorCount();
-    game::ObjectKinds::Register(
-        {.Prefab = engine::MakePrefab("Impostor", [](engine::Object*) { return nullptr; }), .Letter = 'o'});
+    game::ObjectKind impostor;
+    impostor.Prefab = engine::MakePrefab("Impostor", [](engine::Object*) { return nullptr; });
+    impostor.Letter = 'o';
+    game::ObjectKinds::Register(std::move(impostor));
     EXPECT_EQ(engine::Log::ErrorCount(), errors + 1);
     EXPECT_EQ(game::ObjectKinds::Legend().at('o').Prototype.Kind, "Cube");
 }
