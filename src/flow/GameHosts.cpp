@@ -20,7 +20,9 @@
 #include "player/ItemDef.h"
 #include "progression/DailyTaskManager.h"
 #include "progression/MissionManager.h"
+#include "progression/SaveMePacks.h"
 #include "progression/TutorialHost.h"
+#include "services/Purchaser.h"
 #include "services/ServicesHost.h"
 #include "ui/ConsentErrorView.h"
 #include "ui/Gui.h"
@@ -35,6 +37,7 @@
 #include "ui/RateUsView.h"
 #include "ui/SaveMeView.h"
 #include "ui/StartView.h"
+#include "ui/StoreProcessingView.h"
 #include "ui/WarningDialog.h"
 #include "ui/WheelView.h"
 #include "world/WorldHost.h"
@@ -60,6 +63,7 @@ void Game::ConnectHosts(const Hosts& hosts) {
     if (hosts.Gui) FillGuiHost(*hosts.Gui);
     FillProgressionHooks();
     FillServicesHost(ServicesHost::Instance().Game);
+    Purchaser::Connect();
     HandCameraOver();
 }
 
@@ -288,6 +292,26 @@ void Game::FillServicesHost(ServicesHost::GameParts& parts) {
     parts.SetPrivacyButtonInteractable = [](bool interactable) {
         if (ConsentErrorView* popup = Gui::Views ? Gui::Views->ConsentError.Get() : nullptr)
             popup->SetPrivacyButtonInteractable(interactable);
+    };
+    static constexpr auto StoreOverlay = []() -> StoreProcessingView* {
+        if (!Gui::HasInstance() || !Gui::Instance().Ready() || !Gui::Views) return nullptr;
+        return Gui::Views->StoreProcessing.Get();
+    };
+    parts.ShowStoreProcessing = [] {
+        if (StoreProcessingView* overlay = StoreOverlay()) overlay->ShowAnimated();
+    };
+    parts.ShowStoreError = [] {
+        if (StoreProcessingView* overlay = StoreOverlay()) overlay->ShowError();
+    };
+    parts.HideStoreProcessing = [] {
+        if (StoreProcessingView* overlay = StoreOverlay(); overlay && overlay->Visible())
+            overlay->HideAnimated();
+    };
+    parts.HeartPacks = [] {
+        std::vector<ServicesHost::GameParts::HeartPack> packs;
+        for (const SaveMePack& pack : SaveMePacks::List())
+            packs.push_back({pack.ProductId(), pack.Size});
+        return packs;
     };
 }
 

@@ -47,6 +47,10 @@ constexpr std::pair<const char*, AdViewer> ViewerNames[] = {{"watch", AdViewer::
                                                             {"close", AdViewer::Close},
                                                             {"click", AdViewer::Click},
                                                             {"fail", AdViewer::Fail}};
+constexpr std::pair<const char*, StoreAnswer> StoreNames[] = {
+    {"confirm", StoreAnswer::Confirm}, {"cancel", StoreAnswer::Cancel},
+    {"decline", StoreAnswer::Decline}, {"pending", StoreAnswer::Pending},
+    {"error", StoreAnswer::Error},     {"unavailable", StoreAnswer::Unavailable}};
 constexpr std::pair<const char*, bool> BoolNames[] = {{"true", true}, {"false", false}};
 
 // Seconds from 0 to an hour.
@@ -78,7 +82,7 @@ void StandInSettings::Apply() const {
 
 bool StandInSettings::IsSwitch(std::string_view name) {
     for (const char* n : {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds",
-                          "ad-watch", "screens"}) {
+                          "ad-watch", "screens", "store", "store-latency"}) {
         if (name == n) return true;
     }
     return false;
@@ -97,6 +101,8 @@ bool StandInSettings::Set(std::string_view name, std::string_view value, std::st
     if (name == "consent-form") return Pick(value, FormNames, ConsentForm) || bad(Choices(FormNames));
     if (name == "ads") return Pick(value, FillNames, Ads) || bad(Choices(FillNames));
     if (name == "ad-watch") return Pick(value, ViewerNames, AdWatch) || bad(Choices(ViewerNames));
+    if (name == "store") return Pick(value, StoreNames, Purchase) || bad(Choices(StoreNames));
+    if (name == "store-latency") return Seconds(value, StoreLatency) || bad("seconds from 0 to 3600");
     if (name == "ad-latency") return Seconds(value, AdLatency) || bad("seconds from 0 to 3600");
     if (name == "ad-seconds") return Seconds(value, AdSeconds) || bad("seconds from 0 to 3600");
     if (error) *error = "there is no stand-in setting '" + std::string(name) + "'";
@@ -138,6 +144,10 @@ const char* StandInSettings::Usage() {
            "  --ad-latency=S       seconds from an ad request to its answer (default 1)\n"
            "  --ad-seconds=S       seconds an advertisement runs before its close (default 5)\n"
            "  --ad-watch=WHAT      an ad nobody sees is: watch (default), close, click, fail\n"
+           "  --store=WHAT         a purchase ends: confirm (default: paid, no money taken), cancel,\n"
+           "                       decline, pending (waits for approval until the next start), error,\n"
+           "                       unavailable (no store); the desktop's store sheet asks first\n"
+           "  --store-latency=S    seconds from a request to the store to its answer (default 1)\n"
            "  --screens=BOOL       the stand-ins show themselves (default true; false answers by the\n"
            "                       switches above)\n";
 }

@@ -14,6 +14,11 @@
 //   ad-seconds    how long an advertisement runs before it can be closed with its reward
 //   ad-watch      watch | close | click | fail: what a viewer nobody sees does with a shown ad
 //                 (watch to the end; close before the reward; click it, then watch; the show fails)
+//   store         confirm | cancel | decline | pending | error | unavailable: how a purchase ends
+//                 (paid; cancelled by the player; the payment declined; waiting for approval; an
+//                 unknown error; no store at all, so it does not start); on the desktop the store
+//                 sheet asks the player, and its buy button pays as this value says
+//   store-latency seconds of real time from a request to the store to its answer
 //   screens       true: the stand-ins show themselves to the player (the desktop program); false:
 //                 they answer by the values above (tests, the simulate command)
 
@@ -30,6 +35,7 @@ enum class ConsentRegion { Required, NotRequired, Obtained, Error };
 enum class ConsentAnswer { Consent, Decline, Error };
 enum class AdFill { Fill, NoFill, Error };
 enum class AdViewer { Watch, Close, Click, Fail };
+enum class StoreAnswer { Confirm, Cancel, Decline, Pending, Error, Unavailable };
 
 struct StandInSettings {
     static constexpr const char* FileName = "standins.json";
@@ -43,6 +49,8 @@ struct StandInSettings {
     double AdLatency = 1.0;
     double AdSeconds = 5.0;
     AdViewer AdWatch = AdViewer::Watch;
+    StoreAnswer Purchase = StoreAnswer::Confirm;
+    double StoreLatency = 1.0;
     bool Screens = false;
 
     // The values in force.

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "platform/Store.h"
+
 namespace game {
 
 // The store's kinds of product, numbered as the store numbers them.
-enum class ProductType : int { Consumable = 0, NonConsumable = 1 };
+using ProductType = platform::ProductType;
 
 class IProduct {
 public:

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -69,6 +70,17 @@ public:
         std::function<void(const std::string& message)> ShowConsentError;
         // The privacy-options button.
         std::function<void(bool interactable)> SetPrivacyButtonInteractable;
+        // The purchase overlay: waiting for the store, the store's error, closed (each only once
+        // the GUI is ready).
+        std::function<void()> ShowStoreProcessing;
+        std::function<void()> ShowStoreError;
+        std::function<void()> HideStoreProcessing;
+        // The heart packs on sale, by store product id. Unset: none.
+        struct HeartPack {
+            std::string ProductId;
+            int Hearts = 0;
+        };
+        std::function<std::vector<HeartPack>()> HeartPacks;
     };
 
     Advertising Ads;

@@ -7,6 +7,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Object.h"
 #include "ui/Gui.h"
+#include "ui/StandInStoreView.h"
 
 namespace game {
 
@@ -138,6 +139,14 @@ void StandInScreensView::ShowAd(std::shared_ptr<platform::AdShowing> showing) {
         // Nothing to show it on: it closes at once, without its reward.
         showing->Close();
     }
+}
+
+bool StandInScreensView::ShowStoreSheet(const platform::StoreSheet& sheet,
+                                        std::function<void(bool buy)> done) {
+    StandInStoreView* view = Store.Get();
+    if (!view) return false;
+    view->Ask(sheet, std::move(done));
+    return true;
 }
 
 }  // namespace game

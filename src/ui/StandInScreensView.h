@@ -68,15 +68,19 @@ private:
     engine::RoutineHandle run;
 };
 
+class StandInStoreView;
+
 class StandInScreensView : public engine::Component, public platform::StandInScreens {
 public:
     engine::Ref<StandInConsentView> Consent;
     engine::Ref<StandInAdView> Ad;
+    engine::Ref<StandInStoreView> Store;
 
     void OnCreated() override;
     void OnDestroyed() override;
     void ShowConsentForm(bool privacyOptions, std::function<void(platform::ConsentAnswer)> done) override;
     void ShowAd(std::shared_ptr<platform::AdShowing> showing) override;
+    bool ShowStoreSheet(const platform::StoreSheet& sheet, std::function<void(bool buy)> done) override;
 };
 
 }  // namespace game

@@ -381,15 +381,15 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
 namespace {
 
 // A new player, who has no hearts, digs down until struck down; the continue offer comes with its
-// video button, the stand-in advertisement plays with its countdown, and once closed after its
-// reward the character stands again at the cell where it died.
+// video button (beside the hearts one, as a heart pack can be bought), the stand-in advertisement plays with
+// its countdown, and once closed after its reward the character stands again at the cell where it died.
 TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     {
         std::ofstream script(dir.Path() / "revive.txt");
         script << "# down until struck down (seed 2)\n";
         for (int i = 0; i < 58; ++i)
             script << 120 + i * 22 << " swipe down\n";
-        script << "1560 tap 270 405   # the offer's video button\n";
+        script << "1560 tap 160 405   # the offer's video button, on the left\n";
         script << "1900 tap 490 925   # the advertisement's close, after its countdown\n";
     }
     auto run = [&](int frames, const std::string& shot) {

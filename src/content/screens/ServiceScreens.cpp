@@ -1,6 +1,6 @@
 // The screens of the outside services: the fortune wheel, the consent error popup, and the desktop's
-// stand-ins for the consent form and the full-screen advertisement (over everything, marked as
-// stand-ins, their texts in English as a developer's tool is).
+// stand-ins for the consent form, the full-screen advertisement and the store's purchase sheet (over
+// everything, marked as stand-ins, their texts in English as a developer's tool is).
 
 #include <cmath>
 #include <string>
@@ -14,6 +14,7 @@
 #include "ui/ConsentErrorView.h"
 #include "ui/GuiViews.h"
 #include "ui/StandInScreensView.h"
+#include "ui/StandInStoreView.h"
 #include "ui/WheelView.h"
 #include "ui/WheelViewItem.h"
 
@@ -271,6 +272,38 @@ StandInAdView* BuildStandInAd(Object* parent) {
     return view;
 }
 
+// The store's purchase sheet, risen from the bottom as a phone's store sheet is.
+StandInStoreView* BuildStandInStore(Object* parent) {
+    auto* view = AddScreen<StandInStoreView>(parent, "StandInStore", depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, Color(0, 0, 0, 0.6f));
+    // Wider than the screen and below its bottom edge: only the rounded top shows.
+    Object* sheet = Make("Sheet", o, {0, -2.75f});
+    Panel(sheet, "Back", {0, -0.4f}, {6.6f, 5.4f}, StandInPanel, 0.3f);
+    Sprite(sheet, "Handle", {0, 2.05f},
+           {Shape::RoundedRect({0, 0}, {0.9f, 0.09f}, 0.045f, Color::Hex(0xc4c7c5))});
+    StandInBadge(sheet, {0, 1.6f}, "STAND-IN STORE");
+    Sprite(sheet, "Icon", {-1.8f, 0.75f},
+           {Shape::RoundedRect({0, 0}, {0.8f, 0.8f}, 0.18f, palette::ButtonAlt),
+            Shape::Circle({0, 0.02f}, 0.24f, palette::Coin),
+            Shape::Circle({-0.07f, 0.09f}, 0.08f, palette::CoinShine)});
+    view->TitleText = Caption(sheet, "Title", {0.5f, 0.92f},
+                              {4.2f, StandInInk, true, TextAnchor::MiddleLeft, {3.5f, 0.5f}}, "");
+    Caption(sheet, "Seller", {0.5f, 0.52f},
+            {2.6f, Color::Hex(0x5f6368), false, TextAnchor::MiddleLeft, {3.5f, 0.36f}},
+            "Quenlow - in-app purchase");
+    view->PriceText = Caption(sheet, "Price", {0, -0.2f},
+                              {6.0f, StandInInk, true, TextAnchor::MiddleCenter, {4.4f, 0.7f}}, "");
+    Caption(sheet, "Note", {0, -0.85f},
+            {2.4f, Color::Hex(0x5f6368), false, TextAnchor::MiddleCenter, {4.5f, 0.55f}, true},
+            "This sheet stands in for the store on the desktop: no money is taken and nothing is sent.");
+    view->BuyButton =
+        AddStandInButton(sheet, "BuyButton", {1.15f, -1.65f}, {2.1f, 0.8f}, StandInBlue, StandInPanel, "Buy");
+    view->CancelButton = AddStandInButton(sheet, "CancelButton", {-1.15f, -1.65f}, {2.1f, 0.8f},
+                                          Color::Hex(0xe8eaed), StandInBlue, "Cancel");
+    return view;
+}
+
 }  // namespace
 
 void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
@@ -284,7 +317,8 @@ void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
     auto* screens = holder->AddComponent<StandInScreensView>();
     screens->Consent = BuildStandInConsent(holder);
     screens->Ad = BuildStandInAd(holder);
-    StartHidden({screens->Consent.Get(), screens->Ad.Get()});
+    screens->Store = BuildStandInStore(holder);
+    StartHidden({screens->Consent.Get(), screens->Ad.Get(), screens->Store.Get()});
 }
 
 }  // namespace game::screens
