@@ -417,4 +417,43 @@ TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     EXPECT_GT(Find(after, content::palette::Overall).count, 40) << "the character stands again";
 }
 
+// The same player pays with hearts instead: short of them, it buys a pack of five on the stand-in
+// store's sheet, and the run goes on with one heart paid and four kept.
+TEST_F(DesktopProgramTest, ANewPlayerBuysHeartsOnTheStandInSheetAndContinues) {
+    {
+        std::ofstream script(dir.Path() / "buy.txt");
+        for (int i = 0; i < 58; ++i)
+            script << 120 + i * 22 << " swipe down\n";
+        script << "1560 tap 380 405   # the offer's hearts button, on the right\n";
+        script << "1660 tap 115 460   # the pack of five in the heart-pack dialog\n";
+        script << "1720 tap 380 50    # the sheet's buy button\n";
+    }
+    auto run = [&](int frames, const std::string& shot) {
+        fs::remove_all(dir.Path() / "user");
+        return RunProgram(dir.Path(),
+                          {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
+                           "--screenshot", shot, "--script", "buy.txt", "--consent=not-required"});
+    };
+    const Outcome asking = run(1700, "sheet.png");
+    ASSERT_EQ(asking.exitCode, 0) << asking.err;
+    const Outcome bought = run(1800, "bought.png");
+    ASSERT_EQ(bought.exitCode, 0) << bought.err;
+    EXPECT_EQ(Count(bought.err, "[error]"), 0) << bought.err;
+    EXPECT_EQ(Count(bought.err, "ProcessPurchase: PASS. Product: 'quenlow.savemepack5'"), 1) << bought.err;
+    const size_t at = bought.err.find("Run at quit: ");
+    ASSERT_NE(at, std::string::npos) << bought.err;
+    EXPECT_GT(std::atoi(bought.err.c_str() + at + 13), 50) << "the run went on from where it ended";
+    std::ifstream prefs(dir.Path() / "user" / "preferences.json");
+    const std::string kept((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find(R"(SaveMeCoins\":\"4\")"), std::string::npos) << kept;
+
+    const Picture sheet = Load(dir.Path() / "sheet.png");
+    const Picture after = Load(dir.Path() / "bought.png");
+    const Color panel = Color::Hex(0xf7f7f9), badge = Color::Hex(0xfbbc04);
+    EXPECT_GT(Find(sheet, panel, 480).count, 540 * 300) << "the sheet fills the bottom of the screen";
+    EXPECT_GT(Find(sheet, badge, 480).count, 2000) << "marked as a stand-in";
+    EXPECT_LT(Find(after, panel).count, 50) << "the sheet has gone";
+    EXPECT_GT(Find(after, content::palette::Overall).count, 40) << "the character stands again";
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/SaveGame.h"
+#include "platform/StandInSettings.h"
+#include "platform/Store.h"
 #include "progression/SaveMePacks.h"
 #include "services/Purchaser.h"
 #include "services/ServicesHost.h"
@@ -67,6 +69,8 @@ protected:
         };
     }
     ~SaveMeViewTest() override {
+        platform::Store::Forget();
+        platform::StandInSettings::Reset();
         game::ServicesHost::Reset();
         game::Purchaser::Install(nullptr);
         game::SaveMePacks::Reload();
@@ -329,6 +333,39 @@ TEST_F(SaveMeViewTest, LeavingThePackDialogShortDeclines) {
     EXPECT_FALSE(packs->Visible());
     EXPECT_EQ(notSaved, 1);
     EXPECT_EQ(saved, 0);
+}
+
+TEST_F(SaveMeViewTest, AHeartPackBoughtInTheStoreCoversTheShortfallAndTheOfferPays) {
+    platform::StandInSettings::Reset();
+    platform::Store::Forget();
+    platform::StandInSettings::Current().StoreLatency = 0.2;
+    auto purchaser = std::make_shared<game::Purchaser>();
+    game::Purchaser::Install(purchaser);
+    game::ServicesHost::Instance().Game.HeartPacks = [] {
+        std::vector<game::ServicesHost::GameParts::HeartPack> list;
+        for (const SaveMePack& pack : game::SaveMePacks::List())
+            list.push_back({pack.ProductId(), pack.Size});
+        return list;
+    };
+    purchaser->InitializePurchasing();
+    Frames(30);
+    ASSERT_TRUE(purchaser->IsInitialized());
+
+    Hearts(3, 3);  // the price is 8
+    Start();
+    Frames(20);
+    Press(offer->SaveMeCenter.Get());
+    Frames(20);
+    ASSERT_TRUE(packs->Visible());
+    EXPECT_EQ(packs->PackButtons[0]->Price->Text(), "$0.99") << "the store's price";
+    Press(packs->PackButtons[0].Get());  // 5 hearts
+    Frames(30);
+    EXPECT_FALSE(packs->Visible());
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(notSaved, 0);
+    game::SaveGame::ResetInstance();
+    EXPECT_EQ(Save().SaveMeCoins(), 0) << "3 and 5 hearts paid the 8";
+    EXPECT_TRUE(platform::Store::Waiting().empty());
 }
 
 }  // namespace
