@@ -273,15 +273,15 @@ void Purchaser::GrantUnclaimed(const std::string& productId) {
 }
 
 void Purchaser::Succeed() {
-    std::function<void()> call = std::move(onSuccess);
-    onSuccess = nullptr;
-    onFailure = nullptr;
-    purchasing.clear();
-    if (call) call();
+    Answer(true);
 }
 
 void Purchaser::Fail() {
-    std::function<void()> call = std::move(onFailure);
+    Answer(false);
+}
+
+void Purchaser::Answer(bool succeeded) {
+    std::function<void()> call = std::move(succeeded ? onSuccess : onFailure);
     onSuccess = nullptr;
     onFailure = nullptr;
     purchasing.clear();

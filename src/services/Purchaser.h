@@ -66,6 +66,8 @@ public:
 private:
     void Succeed();
     void Fail();
+    // Calls the callback of that outcome, after both are cleared.
+    void Answer(bool succeeded);
     // The purchase under way is for this product.
     bool Awaits(const std::string& productId) const;
     // Grants a heart pack that no caller waits for.
