@@ -48,7 +48,9 @@
 #include "progression/MissionManager.h"
 #include "progression/MissionTable.h"
 #include "progression/TutorialHost.h"
+#include "services/AchievementManager.h"
 #include "services/AdManager.h"
+#include "services/GameServices.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
@@ -250,6 +252,9 @@ void BuildGameScene(engine::Scene&) {
 
     Object::Create("GameInput")->AddComponent<GameInput>();
     Object::Create("Pool")->AddComponent<Pool>();
+    // Before the missions, whose creation may report a completed level to the achievements.
+    Object::Create("AchievementManager")->AddComponent<AchievementManager>();
+    GameServices::Connect();
     // The table is handed over before the manager's creation, which reads the saved completions into it.
     auto* missions = Object::Create("MissionManager")->AddComponent<MissionManager>();
     if (const std::optional<MissionTable> table = MissionTable::LoadGameData()) table->AddTo(*missions);

@@ -22,6 +22,7 @@
 #include "progression/MissionManager.h"
 #include "progression/SaveMePacks.h"
 #include "progression/TutorialHost.h"
+#include "services/AchievementManager.h"
 #include "services/Purchaser.h"
 #include "services/ServicesHost.h"
 #include "ui/ConsentErrorView.h"
@@ -254,6 +255,15 @@ void Game::FillProgressionHooks() {
         if (MissionManager* missions = Missions()) missions->NotifyBreak(broken, direction);
     };
     Hooks.ResetDailyTasks = &DailyTaskManager::ResetDailyTasks;
+    Hooks.NotifyEscape = [](bool withChicken) {
+        if (!AchievementManager::HasInstance()) return;
+        AchievementManager& achievements = AchievementManager::Instance();
+        if (withChicken) {
+            achievements.NotifyEscapeRuravWithChicken();
+        } else {
+            achievements.NotifyEscapeRurav();
+        }
+    };
 }
 
 void Game::FillGuiHost(GuiHost& gui) {
@@ -312,6 +322,9 @@ void Game::FillServicesHost(ServicesHost::GameParts& parts) {
         for (const SaveMePack& pack : SaveMePacks::List())
             packs.push_back({pack.ProductId(), pack.Size});
         return packs;
+    };
+    parts.SetGuiEnabled = [](bool on) {
+        if (Gui::HasInstance()) Gui::Instance().SetEnabled(on);
     };
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // What shows the stand-ins for the outside services to a player: the consent form, the full-screen
-// advertisement and the store's purchase sheet. The desktop program's screens register here; while
-// none is registered, or the settings say the stand-ins answer by themselves ("screens": false),
-// each stand-in answers as its settings say, without showing anything.
+// advertisement, the store's purchase sheet and the game services' sign-in sheet, unlock toast and
+// lists. The desktop
+// program's screens register here; while none is registered, or the settings say the stand-ins answer by
+// themselves ("screens": false), each stand-in answers as its settings say, without showing anything.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/GamesPlatform.h"
 #include "platform/StandInSettings.h"
 
 namespace platform {
@@ -33,6 +36,22 @@ public:
     // The store's purchase sheet: done gets true once for buy, false for cancel. False when these
     // screens have no sheet: the store then answers by its settings.
     virtual bool ShowStoreSheet(const StoreSheet&, std::function<void(bool buy)>) { return false; }
+    // The game services' sign-in sheet for a request: done gets once whether the player signed in (a
+    // sheet that cannot be shown declines). A request that ends otherwise (the game gave up on it)
+    // takes the sheet away.
+    virtual void ShowSignIn(std::shared_ptr<const Operation<std::string>> request,
+                            std::function<void(bool signedIn)> done) {
+        if (done) done(false);
+    }
+    // The toast of an achievement the player has just unlocked.
+    virtual void ShowAchievementUnlocked(const AchievementRecord& achievement) {}
+    // The platform's lists; closed runs once the player closes them.
+    virtual void ShowAchievements(std::vector<AchievementRecord> achievements, std::function<void()> closed) {
+        if (closed) closed();
+    }
+    virtual void ShowLeaderboard(std::vector<LeaderboardRow> rows, std::function<void()> closed) {
+        if (closed) closed();
+    }
 
     // The registered screens when the settings want them shown, else none.
     static StandInScreens* Current();

@@ -51,6 +51,13 @@ constexpr std::pair<const char*, StoreAnswer> StoreNames[] = {
     {"confirm", StoreAnswer::Confirm}, {"cancel", StoreAnswer::Cancel},
     {"decline", StoreAnswer::Decline}, {"pending", StoreAnswer::Pending},
     {"error", StoreAnswer::Error},     {"unavailable", StoreAnswer::Unavailable}};
+constexpr std::pair<const char*, SignInAnswer> SignInNames[] = {{"ask", SignInAnswer::Ask},
+                                                                {"accept", SignInAnswer::Accept},
+                                                                {"decline", SignInAnswer::Decline},
+                                                                {"error", SignInAnswer::Error},
+                                                                {"no-answer", SignInAnswer::NoAnswer}};
+constexpr std::pair<const char*, ReportAnswer> ReportNames[] = {{"arrive", ReportAnswer::Arrive},
+                                                                {"fail", ReportAnswer::Fail}};
 constexpr std::pair<const char*, bool> BoolNames[] = {{"true", true}, {"false", false}};
 
 // Seconds from 0 to an hour.
@@ -81,8 +88,9 @@ void StandInSettings::Apply() const {
 }
 
 bool StandInSettings::IsSwitch(std::string_view name) {
-    for (const char* n : {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds",
-                          "ad-watch", "screens", "store", "store-latency"}) {
+    for (const char* n :
+         {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds", "ad-watch",
+          "screens", "store", "store-latency", "sign-in", "games-reports", "games-latency"}) {
         if (name == n) return true;
     }
     return false;
@@ -105,6 +113,9 @@ bool StandInSettings::Set(std::string_view name, std::string_view value, std::st
     if (name == "store-latency") return Seconds(value, StoreLatency) || bad("seconds from 0 to 3600");
     if (name == "ad-latency") return Seconds(value, AdLatency) || bad("seconds from 0 to 3600");
     if (name == "ad-seconds") return Seconds(value, AdSeconds) || bad("seconds from 0 to 3600");
+    if (name == "sign-in") return Pick(value, SignInNames, SignIn) || bad(Choices(SignInNames));
+    if (name == "games-reports") return Pick(value, ReportNames, GamesReports) || bad(Choices(ReportNames));
+    if (name == "games-latency") return Seconds(value, GamesLatency) || bad("seconds from 0 to 3600");
     if (error) *error = "there is no stand-in setting '" + std::string(name) + "'";
     return false;
 }
@@ -148,6 +159,10 @@ const char* StandInSettings::Usage() {
            "                       decline, pending (waits for approval until the next start), error,\n"
            "                       unavailable (no store); the desktop's store sheet asks first\n"
            "  --store-latency=S    seconds from a request to the store to its answer (default 1)\n"
+           "  --sign-in=WHAT      the game-services sign-in: ask (default: the sign-in sheet asks a player\n"
+           "                       not yet signed in), accept, decline, error, no-answer\n"
+           "  --games-reports=WHAT score and achievement reports: arrive (default), fail\n"
+           "  --games-latency=S    seconds from a game-services request to its answer (default 0.5)\n"
            "  --screens=BOOL       the stand-ins show themselves (default true; false answers by the\n"
            "                       switches above)\n";
 }

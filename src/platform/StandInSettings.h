@@ -19,6 +19,12 @@
 //                 unknown error; no store at all, so it does not start); on the desktop the store
 //                 sheet asks the player, and its buy button pays as this value says
 //   store-latency seconds of real time from a request to the store to its answer
+//   sign-in       ask | accept | decline | error | no-answer: the game-services sign-in (ask: a
+//                 player not yet signed in is asked on the sign-in sheet, which nobody there
+//                 declines, and a signed-in account is remembered; accept and decline answer
+//                 without a sheet; error fails as without a network; no-answer never answers)
+//   games-reports arrive | fail: how score and achievement reports end
+//   games-latency seconds of real time from a game-services request to its answer
 //   screens       true: the stand-ins show themselves to the player (the desktop program); false:
 //                 they answer by the values above (tests, the simulate command)
 
@@ -36,6 +42,8 @@ enum class ConsentAnswer { Consent, Decline, Error };
 enum class AdFill { Fill, NoFill, Error };
 enum class AdViewer { Watch, Close, Click, Fail };
 enum class StoreAnswer { Confirm, Cancel, Decline, Pending, Error, Unavailable };
+enum class SignInAnswer { Ask, Accept, Decline, Error, NoAnswer };
+enum class ReportAnswer { Arrive, Fail };
 
 struct StandInSettings {
     static constexpr const char* FileName = "standins.json";
@@ -51,6 +59,9 @@ struct StandInSettings {
     AdViewer AdWatch = AdViewer::Watch;
     StoreAnswer Purchase = StoreAnswer::Confirm;
     double StoreLatency = 1.0;
+    SignInAnswer SignIn = SignInAnswer::Ask;
+    ReportAnswer GamesReports = ReportAnswer::Arrive;
+    double GamesLatency = 0.5;
     bool Screens = false;
 
     // The values in force.

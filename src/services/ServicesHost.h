@@ -53,7 +53,7 @@ public:
         std::function<void(int score)> NotifyScore;
         // The mission level reached: every rank achievement up to it.
         std::function<void(int missionLevel)> NotifyMissionLevel;
-        // The platform's own screens; done when they close.
+        // Signs in when needed and opens the platform's own screen; done once the sign-in has ended.
         std::function<void(std::function<void()> done)> ShowLeaderboard;
         std::function<void(std::function<void()> done)> ShowAchievements;
     };
@@ -81,6 +81,8 @@ public:
             int Hearts = 0;
         };
         std::function<std::vector<HeartPack>()> HeartPacks;
+        // The GUI takes input (off while the game services sign in).
+        std::function<void(bool enabled)> SetGuiEnabled;
     };
 
     Advertising Ads;

@@ -113,6 +113,148 @@ bool StandInAdView::OnMenuButton() {
     return true;
 }
 
+// The sign-in sheet.
+
+void StandInSignInView::OnStarted() {
+    StandInView::OnStarted();
+    if (DialogButton* b = SignInButton.Get()) b->Click = [this] { Answer(true); };
+    if (DialogButton* b = NotNowButton.Get()) b->Click = [this] { Answer(false); };
+}
+
+void StandInSignInView::Ask(std::shared_ptr<const platform::Operation<std::string>> r,
+                            std::function<void(bool)> done) {
+    // A sheet still up gives way: its request is declined.
+    if (auto earlier = std::move(pending)) earlier(false);
+    request = std::move(r);
+    pending = std::move(done);
+    Show();
+}
+
+void StandInSignInView::OnTick() {
+    StandInView::OnTick();
+    // The game stopped waiting for this request: the sheet has nothing left to ask.
+    if (Visible() && request && request->Status() != platform::OperationStatus::Running) {
+        pending = nullptr;
+        request.reset();
+        Hide();
+    }
+}
+
+bool StandInSignInView::OnMenuButton() {
+    Answer(false);
+    return true;
+}
+
+void StandInSignInView::Answer(bool signedIn) {
+    if (!Visible()) return;
+    Hide();
+    request.reset();
+    if (auto done = std::move(pending)) done(signedIn);
+}
+
+// The unlock toast.
+
+void StandInToastView::Add(const std::string& title) {
+    waiting.push_back(title);
+    if (!run.IsRunning()) run = StartRoutine(Run());
+}
+
+engine::Routine StandInToastView::Run() {
+    while (!waiting.empty()) {
+        const std::string title = waiting.front();
+        waiting.pop_front();
+        if (engine::TextRenderer* t = TitleText.Get()) t->SetText(title);
+        ShowAnimated();
+        // Real time: the toast keeps its pace over a paused or slowed game.
+        co_await engine::WaitForRealSeconds(ShowSeconds);
+        HideAnimated();
+        auto hidden = engine::WaitWhile([this] { return Visible(); });
+        co_await hidden;
+    }
+}
+
+// The lists.
+
+void StandInListView::OnStarted() {
+    StandInView::OnStarted();
+    if (DialogButton* b = CloseButton.Get()) b->Click = [this] { Close(); };
+}
+
+bool StandInListView::OnMenuButton() {
+    Close();
+    return true;
+}
+
+void StandInListView::Open(std::function<void()> closed) {
+    // A list still up closes first.
+    if (auto earlier = std::move(onClosed)) earlier();
+    onClosed = std::move(closed);
+    Show();
+}
+
+void StandInListView::Close() {
+    if (!Visible()) return;
+    Hide();
+    if (auto closed = std::move(onClosed)) closed();
+}
+
+namespace {
+
+// "12 345 m".
+std::string Metres(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<size_t>(i), " ");
+    return (value < 0 ? "-" : "") + digits + " m";
+}
+
+void Fill(const StandInRow& row, bool marked, const std::string& first, const std::string& second,
+          const std::string& third) {
+    if (engine::Object* o = row.Row.Get()) o->SetActive(true);
+    if (engine::Object* o = row.Mark.Get()) o->SetActive(marked);
+    if (engine::TextRenderer* t = row.First.Get()) t->SetText(first);
+    if (engine::TextRenderer* t = row.Second.Get()) t->SetText(second);
+    if (engine::TextRenderer* t = row.Third.Get()) t->SetText(third);
+}
+
+}  // namespace
+
+void StandInLeaderboardView::Present(const std::vector<platform::LeaderboardRow>& rows,
+                                     std::function<void()> closed) {
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        if (i < rows.size()) {
+            const platform::LeaderboardRow& r = rows[i];
+            Fill(Rows[i], r.Self, std::to_string(r.Rank), r.Player, Metres(r.Score));
+        } else if (engine::Object* o = Rows[i].Row.Get()) {
+            o->SetActive(false);
+        }
+    }
+    bool ranked = false;
+    for (const platform::LeaderboardRow& r : rows)
+        ranked = ranked || r.Self;
+    if (engine::TextRenderer* t = SummaryText.Get())
+        t->SetText(ranked ? "Your best depth is on the board"
+                          : "No depth of yours has reached the board yet");
+    Open(std::move(closed));
+}
+
+void StandInAchievementsView::Present(const std::vector<platform::AchievementRecord>& achievements,
+                                      std::function<void()> closed) {
+    int unlocked = 0;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        if (i < achievements.size()) {
+            const platform::AchievementRecord& a = achievements[i];
+            unlocked += a.Unlocked ? 1 : 0;
+            Fill(Rows[i], a.Unlocked, a.Title, a.Description, "");
+        } else if (engine::Object* o = Rows[i].Row.Get()) {
+            o->SetActive(false);
+        }
+    }
+    if (engine::TextRenderer* t = SummaryText.Get())
+        t->SetText(std::to_string(unlocked) + " of " + std::to_string(achievements.size()) + " unlocked");
+    Open(std::move(closed));
+}
+
 // The registration.
 
 void StandInScreensView::OnCreated() {
@@ -147,6 +289,41 @@ bool StandInScreensView::ShowStoreSheet(const platform::StoreSheet& sheet,
     if (!view) return false;
     view->Ask(sheet, std::move(done));
     return true;
+}
+
+}  // namespace game
+
+namespace game {
+
+void StandInScreensView::ShowSignIn(std::shared_ptr<const platform::Operation<std::string>> request,
+                                    std::function<void(bool)> done) {
+    if (StandInSignInView* sheet = SignIn.Get()) {
+        sheet->Ask(std::move(request), std::move(done));
+    } else if (done) {
+        done(false);
+    }
+}
+
+void StandInScreensView::ShowAchievementUnlocked(const platform::AchievementRecord& achievement) {
+    if (StandInToastView* toast = Toast.Get()) toast->Add(achievement.Title);
+}
+
+void StandInScreensView::ShowAchievements(std::vector<platform::AchievementRecord> achievements,
+                                          std::function<void()> closed) {
+    if (StandInAchievementsView* list = Achievements.Get()) {
+        list->Present(achievements, std::move(closed));
+    } else if (closed) {
+        closed();
+    }
+}
+
+void StandInScreensView::ShowLeaderboard(std::vector<platform::LeaderboardRow> rows,
+                                         std::function<void()> closed) {
+    if (StandInLeaderboardView* list = Leaderboard.Get()) {
+        list->Present(rows, std::move(closed));
+    } else if (closed) {
+        closed();
+    }
 }
 
 }  // namespace game

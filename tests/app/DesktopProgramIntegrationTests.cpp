@@ -236,15 +236,16 @@ TEST_F(DesktopProgramTest, DiggingTenRowsShowsTheCharacterDeeperWithTheCounters)
     }
     const std::string lastFrame = std::to_string(FirstSwipe + Rows * SwipeEvery + 60);
     // A seeded run rolls the same structure every time.
-    // A player the consent form does not ask: nothing covers the game.
-    Outcome start = RunProgram(
-        dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", std::to_string(FirstSwipe - 5),
-                     "--screenshot", "start.png", "--script", "dig.txt", "--consent=not-required"});
+    // A player the consent form and the sign-in sheet do not ask: nothing covers the game.
+    Outcome start =
+        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames",
+                                std::to_string(FirstSwipe - 5), "--screenshot", "start.png", "--script",
+                                "dig.txt", "--consent=not-required", "--sign-in=decline"});
     ASSERT_EQ(start.exitCode, 0) << start.err;
     fs::remove_all(dir.Path() / "user");
-    Outcome dug =
-        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", lastFrame, "--screenshot",
-                                "dug.png", "--script", "dig.txt", "--consent=not-required"});
+    Outcome dug = RunProgram(
+        dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", lastFrame, "--screenshot", "dug.png",
+                     "--script", "dig.txt", "--consent=not-required", "--sign-in=decline"});
     ASSERT_EQ(dug.exitCode, 0) << dug.err;
     EXPECT_EQ(Count(dug.err, "[error]"), 0) << dug.err;
 
@@ -293,13 +294,13 @@ TEST_F(DesktopProgramTest, TheRunShowsItsMissionCountersAndThePauseMenuItsMissio
         // The pause button, in the top right corner (y up).
         script << "520 tap 500 904\n";
     }
-    Outcome run =
-        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "510", "--screenshot",
-                                "run.png", "--script", "dig.txt", "--consent=not-required"});
+    Outcome run = RunProgram(
+        dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "510", "--screenshot", "run.png",
+                     "--script", "dig.txt", "--consent=not-required", "--sign-in=decline"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    Outcome paused =
-        RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "580", "--screenshot",
-                                "paused.png", "--script", "dig.txt", "--consent=not-required"});
+    Outcome paused = RunProgram(
+        dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "580", "--screenshot", "paused.png",
+                     "--script", "dig.txt", "--consent=not-required", "--sign-in=decline"});
     ASSERT_EQ(paused.exitCode, 0) << paused.err;
     EXPECT_EQ(Count(run.err + paused.err, "[error]"), 0) << run.err << paused.err;
     namespace palette = content::palette;
@@ -394,9 +395,9 @@ TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     }
     auto run = [&](int frames, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
-        return RunProgram(dir.Path(),
-                          {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
-                           "--screenshot", shot, "--script", "revive.txt", "--consent=not-required"});
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
+                                       "--screenshot", shot, "--script", "revive.txt",
+                                       "--consent=not-required", "--sign-in=decline"});
     };
     const Outcome watching = run(1700, "ad.png");
     ASSERT_EQ(watching.exitCode, 0) << watching.err;

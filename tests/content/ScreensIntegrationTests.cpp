@@ -474,6 +474,7 @@ TEST_F(ScreensTest, TheGameServiceButtonsUseTheServicesOrSayThatThereAreNone) {
     Settle();
 
     // No game services: the notice, closed by a back request.
+    game::ServicesHost::Instance().Games = {};
     ASSERT_NO_FATAL_FAILURE(Tap(settings->Leaderboards.Get()));
     Settle();
     game::GameCenterDisabledView* notice = views->GameCenterDisabled.Get();
@@ -793,6 +794,8 @@ TEST_F(ScreensTest, TheFocusNeverReachesAButtonUnderTheOpenScreen) {
 
 TEST_F(ScreensTest, TheFocusGoesToTheScreenThatShowsAndBackToItsOpener) {
     ASSERT_NO_FATAL_FAILURE(LoadToTitle());
+    // Without game services, so that the leaderboard button brings the notice.
+    game::ServicesHost::Instance().Games = {};
     game::StartView* start = views->StartView.Get();
     game::SettingsView* settings = views->SettingsView.Get();
     game::GameCenterDisabledView* notice = views->GameCenterDisabled.Get();

@@ -1,5 +1,6 @@
 // The screens of the outside services: the fortune wheel, the consent error popup, and the desktop's
-// stand-ins for the consent form, the full-screen advertisement and the store's purchase sheet (over
+// stand-ins for the consent form, the full-screen advertisement, the store's purchase sheet and the
+// game services' screens (over
 // everything, marked as stand-ins, their texts in English as a developer's tool is).
 
 #include <cmath>
@@ -304,6 +305,125 @@ StandInStoreView* BuildStandInStore(Object* parent) {
     return view;
 }
 
+StandInSignInView* BuildStandInSignIn(Object* parent) {
+    auto* view = AddScreen<StandInSignInView>(parent, "StandInSignIn", depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, Color(0, 0, 0, 0.7f));
+    Object* panel = Make("Panel", o, {0, -0.4f});
+    Panel(panel, "Back", {}, {5.0f, 5.6f}, StandInPanel, 0.25f);
+    StandInBadge(panel, {0, 2.35f}, "STAND-IN GAME SERVICES");
+    Sprite(panel, "Icon", {0, 1.45f},
+           {Shape::Circle({0, 0}, 0.5f, StandInBlue), Shape::Circle({0, 0.12f}, 0.17f, StandInPanel),
+            Shape::RoundedRect({0, -0.22f}, {0.5f, 0.26f}, 0.12f, StandInPanel)});
+    Caption(panel, "Title", {0, 0.6f}, {4.4f, StandInInk, true, TextAnchor::MiddleCenter, {4.6f, 0.6f}},
+            "Sign in to game services");
+    Caption(panel, "Text", {0, -0.3f},
+            {2.8f, StandInInk, false, TextAnchor::MiddleCenter, {4.4f, 1.0f}, true},
+            "Quenlow would like to put your best depth on the leaderboard and keep your achievements.");
+    Caption(panel, "Note", {0, -1.05f},
+            {2.3f, Color::Hex(0x5f6368), false, TextAnchor::MiddleCenter, {4.4f, 0.5f}, true},
+            "This sheet stands in for the game services on the desktop: your records stay on this computer.");
+    view->SignInButton = AddStandInButton(panel, "SignInButton", {0, -1.75f}, {4.2f, 0.72f}, StandInBlue,
+                                          StandInPanel, "Sign in");
+    view->NotNowButton = AddStandInButton(panel, "NotNowButton", {0, -2.55f}, {4.2f, 0.72f},
+                                          Color::Hex(0xe8eaed), StandInBlue, "Not now");
+    return view;
+}
+
+// The toast slides down from the top edge and back up.
+constexpr float ToastY = 4.05f;
+constexpr float ToastHidden = 5.6f;
+
+StandInToastView* BuildStandInToast(Object* parent) {
+    auto* view = AddScreen<StandInToastView>(parent, "StandInToast", depth::Notice + 1,
+                                             HorizontalAlignment::Center, VerticalAlignment::Top);
+    Object* panel = Make("Panel", &view->Owner(), {0, ToastY});
+    Panel(panel, "Back", {}, {4.9f, 1.0f}, StandInInk, 0.5f);
+    Sprite(panel, "Trophy", {-1.95f, 0},
+           {Shape::Circle({0, 0}, 0.36f, StandInMark),
+            Shape::Polygon({{-0.17f, 0.16f}, {0.17f, 0.16f}, {0.1f, -0.06f}, {-0.1f, -0.06f}}, StandInInk),
+            Shape::Rect({0, -0.12f}, {0.05f, 0.1f}, StandInInk),
+            Shape::Rect({0, -0.19f}, {0.2f, 0.05f}, StandInInk)});
+    Caption(panel, "Heading", {-1.45f, 0.2f}, {2.3f, StandInMark, true, TextAnchor::MiddleLeft, {3.5f, 0.3f}},
+            "ACHIEVEMENT UNLOCKED · STAND-IN");
+    view->TitleText = Caption(panel, "Title", {-1.45f, -0.16f},
+                              {3.4f, StandInPanel, true, TextAnchor::MiddleLeft, {3.6f, 0.42f}}, "");
+    auto [intro, outro] = AddIntroOutro(&view->Owner(), 0.35f, 0.3f);
+    MoveY(intro, "../Panel", EaseOut(0, ToastHidden, 0.35f, ToastY));
+    MoveY(outro, "../Panel", EaseIn(0, ToastY, 0.3f, ToastHidden));
+    return view;
+}
+
+// The lists, in the game's own colours under the stand-in's badge.
+template <typename V>
+V* BuildStandInList(Object* parent, const std::string& name, const std::string& title) {
+    auto* view = AddScreen<V>(parent, name, depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, SolidPanel);
+    StandInBadge(o, {0, 4.45f}, "STAND-IN GAME SERVICES");
+    Caption(o, "Title", {0, 3.85f}, {6.0f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 0.8f}},
+            title);
+    view->SummaryText = Caption(o, "Summary", {0, 3.25f},
+                                {2.8f, palette::TextDim, false, TextAnchor::MiddleCenter, {5.0f, 0.4f}}, "");
+    view->CloseButton = AddStandInButton(o, "CloseButton", {0, -4.05f}, {3.0f, 0.8f}, palette::TextGold,
+                                         palette::Panel.WithAlpha(1), "Close");
+    return view;
+}
+
+StandInLeaderboardView* BuildStandInLeaderboard(Object* parent) {
+    auto* view = BuildStandInList<StandInLeaderboardView>(parent, "StandInLeaderboard", "Leaderboard");
+    Object* rows = Make("Rows", &view->Owner(), {0, 2.35f});
+    Caption(rows, "Heading", {0, 0.55f}, {2.6f, palette::TextDim, true, TextAnchor::MiddleCenter, {5, 0.3f}},
+            "BEST DEPTH");
+    constexpr int Count = 6;
+    constexpr float Step = 0.86f;
+    for (int i = 0; i < Count; ++i) {
+        Object* row = Make("Row" + std::to_string(i), rows, {0, -Step * static_cast<float>(i)});
+        Panel(row, "Back", {}, {4.9f, 0.72f}, Shade(palette::Panel.WithAlpha(1), 1.35f), 0.2f);
+        Object* mark = Make("Mark", row, {}, -0.01f);
+        Sprite(mark, "Edge", {},
+               {Shape::RoundedRect({0, 0}, {4.9f, 0.72f}, 0.2f, palette::TextGold.WithAlpha(0.25f))
+                    .WithOutline(palette::TextGold, 0.05f)});
+        StandInRow r;
+        r.Row = row;
+        r.Mark = mark;
+        r.First = Caption(row, "Rank", {-2.1f, 0},
+                          {3.6f, palette::TextGold, true, TextAnchor::MiddleCenter, {0.5f, 0.5f}}, "");
+        r.Second = Caption(row, "Player", {-1.65f, 0},
+                           {3.2f, palette::Text, true, TextAnchor::MiddleLeft, {2.4f, 0.5f}}, "");
+        r.Third = Caption(row, "Score", {2.25f, 0},
+                          {3.2f, palette::Text, false, TextAnchor::MiddleRight, {1.6f, 0.5f}}, "");
+        view->Rows.push_back(r);
+    }
+    return view;
+}
+
+StandInAchievementsView* BuildStandInAchievements(Object* parent) {
+    auto* view = BuildStandInList<StandInAchievementsView>(parent, "StandInAchievements", "Achievements");
+    Object* rows = Make("Rows", &view->Owner(), {0, 2.85f});
+    constexpr int Count = 20;
+    constexpr float Step = 0.33f;
+    for (int i = 0; i < Count; ++i) {
+        Object* row = Make("Row" + std::to_string(i), rows, {0, -Step * static_cast<float>(i)});
+        if (i % 2 == 0)
+            Panel(row, "Back", {}, {5.0f, Step}, Shade(palette::Panel.WithAlpha(1), 1.25f), 0.08f);
+        Sprite(row, "Medal", {-2.3f, 0}, {Shape::Circle({0, 0}, 0.11f, palette::TextDim.WithAlpha(0.5f))});
+        Object* mark = Make("Mark", row, {}, -0.01f);
+        Sprite(mark, "Medal", {-2.3f, 0},
+               {Shape::Circle({0, 0}, 0.13f, palette::TextGold),
+                Shape::Circle({0, 0}, 0.06f, palette::CoinShine)});
+        StandInRow r;
+        r.Row = row;
+        r.Mark = mark;
+        r.First = Caption(row, "Title", {-2.08f, 0},
+                          {2.3f, palette::Text, true, TextAnchor::MiddleLeft, {2.0f, 0.3f}}, "");
+        r.Second = Caption(row, "Description", {0.0f, 0},
+                           {2.0f, palette::TextDim, false, TextAnchor::MiddleLeft, {2.6f, 0.3f}}, "");
+        view->Rows.push_back(r);
+    }
+    return view;
+}
+
 }  // namespace
 
 void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
@@ -318,7 +438,12 @@ void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
     screens->Consent = BuildStandInConsent(holder);
     screens->Ad = BuildStandInAd(holder);
     screens->Store = BuildStandInStore(holder);
-    StartHidden({screens->Consent.Get(), screens->Ad.Get(), screens->Store.Get()});
+    screens->SignIn = BuildStandInSignIn(holder);
+    screens->Toast = BuildStandInToast(holder);
+    screens->Leaderboard = BuildStandInLeaderboard(holder);
+    screens->Achievements = BuildStandInAchievements(holder);
+    StartHidden({screens->Consent.Get(), screens->Ad.Get(), screens->Store.Get(), screens->SignIn.Get(),
+                 screens->Toast.Get(), screens->Leaderboard.Get(), screens->Achievements.Get()});
 }
 
 }  // namespace game::screens
