@@ -162,13 +162,22 @@ std::shared_ptr<Operation<std::string>> GamesPlatform::Authenticate() {
             if (Records::Read().account) {
                 // A remembered account signs in without asking.
                 Later([op] { SignedIn(op); });
-            } else if (StandInScreens* screens = StandInScreens::Current()) {
-                screens->ShowSignIn(op, [op](bool accepted) {
-                    if (accepted) {
-                        SignedIn(op);
-                    } else {
-                        op->Fail("The player did not sign in.");
+            } else if (StandInScreens::Current()) {
+                // The sheet comes up after the platform's moment of thought, as it does on a phone.
+                Later([op] {
+                    StandInScreens* screens = StandInScreens::Current();
+                    if (op->Status() != OperationStatus::Running) return;
+                    if (!screens) {
+                        op->Fail("The sign-in sheet could not be shown.");
+                        return;
                     }
+                    screens->ShowSignIn(op, [op](bool accepted) {
+                        if (accepted) {
+                            SignedIn(op);
+                        } else {
+                            op->Fail("The player did not sign in.");
+                        }
+                    });
                 });
             } else {
                 // Nobody there to sign in.

@@ -297,6 +297,26 @@ namespace game {
 
 void StandInScreensView::ShowSignIn(std::shared_ptr<const platform::Operation<std::string>> request,
                                     std::function<void(bool)> done) {
+    if (!SignIn) {
+        if (done) done(false);
+        return;
+    }
+    StartRoutine(SignInRoutine(std::move(request), std::move(done)));
+}
+
+bool StandInScreensView::SheetUp() const {
+    const StandInConsentView* form = Consent.Get();
+    const StandInAdView* ad = Ad.Get();
+    return (form && form->Visible()) || (ad && ad->Visible());
+}
+
+engine::Routine StandInScreensView::SignInRoutine(
+    std::shared_ptr<const platform::Operation<std::string>> request, std::function<void(bool)> done) {
+    // One sheet at a time: the sign-in waits for a consent form or an advertisement that is up, so
+    // that no tap lands on the buttons of both.
+    auto free = engine::WaitWhile([this] { return SheetUp(); });
+    co_await free;
+    if (request->Status() != platform::OperationStatus::Running) co_return;
     if (StandInSignInView* sheet = SignIn.Get()) {
         sheet->Ask(std::move(request), std::move(done));
     } else if (done) {

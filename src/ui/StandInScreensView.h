@@ -164,6 +164,12 @@ public:
     void ShowAchievements(std::vector<platform::AchievementRecord> achievements,
                           std::function<void()> closed) override;
     void ShowLeaderboard(std::vector<platform::LeaderboardRow> rows, std::function<void()> closed) override;
+
+private:
+    // The consent form or an advertisement is up.
+    bool SheetUp() const;
+    engine::Routine SignInRoutine(std::shared_ptr<const platform::Operation<std::string>> request,
+                                  std::function<void(bool)> done);
 };
 
 }  // namespace game

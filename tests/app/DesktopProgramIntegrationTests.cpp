@@ -458,3 +458,65 @@ TEST_F(DesktopProgramTest, ANewPlayerBuysHeartsOnTheStandInSheetAndContinues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A returning player who signed in before and earned an achievement while signed out: the sign-in
+// goes through without the sheet, the platform's toast names the unlock over the run; the pause
+// menu's options open the stand-in leaderboard with the player's best among the board's rows.
+TEST_F(DesktopProgramTest, TheGameServicesToastAnUnlockInARunAndShowTheLeaderboard) {
+    const std::string records =
+        R"({\"account\":true,\"best\":{\"quenlow.leaderboard.best\":2480},\"unlocked\":[]})";
+    auto prepare = [&](const std::string& save) {
+        fs::remove_all(dir.Path() / "user");
+        fs::create_directories(dir.Path() / "user");
+        std::ofstream(dir.Path() / "user" / "preferences.json")
+            << R"({"savegame":")" << save << R"(","StandIn.GameServices":")" << records << "\"}";
+    };
+    {
+        std::ofstream script(dir.Path() / "run.txt");
+        for (int i = 0; i < 6; ++i)
+            script << 150 + i * 20 << " swipe down\n";
+        // The pause button, the pause menu's options, the settings' leaderboard button.
+        std::ofstream board(dir.Path() / "board.txt");
+        board << "150 swipe down\n200 tap 500 904\n240 tap 270 245\n290 tap 270 535\n";
+    }
+    auto run = [&](const std::string& script, int frames, const std::string& shot) {
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", std::to_string(frames),
+                                       "--screenshot", shot, "--script", script, "--consent=not-required"});
+    };
+    prepare(R"({\"TutorialComplete\":\"1\",\"Achievement[Dame]\":\"1\"})");
+    const Outcome toast = run("run.txt", 235, "toast.png");
+    ASSERT_EQ(toast.exitCode, 0) << toast.err;
+    EXPECT_EQ(Count(toast.err, "[error]"), 0) << toast.err;
+    EXPECT_EQ(Count(toast.err, "logged in"), 1) << toast.err;
+    const size_t at = toast.err.find("Run at quit: ");
+    ASSERT_NE(at, std::string::npos) << toast.err;
+    EXPECT_GT(std::atoi(toast.err.c_str() + at + 13), 0) << "the run is under way";
+    std::ifstream kept(dir.Path() / "user" / "preferences.json");
+    const std::string prefs((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_NE(prefs.find("quenlow.achievement.dame"), std::string::npos) << "the platform holds the unlock";
+
+    prepare(R"({\"TutorialComplete\":\"1\",\"BestScore\":\"2480\"})");
+    const Outcome board = run("board.txt", 340, "board.png");
+    ASSERT_EQ(board.exitCode, 0) << board.err;
+    EXPECT_EQ(Count(board.err, "[error]"), 0) << board.err;
+
+    const Color mark = Color::Hex(0xfbbc04), ink = Color::Hex(0x1f2328);
+    const Picture shot = Load(dir.Path() / "toast.png");
+    EXPECT_GT(Find(shot, mark, 0, 130).count, 3000) << "the toast's trophy and heading at the top";
+    EXPECT_GT(Find(shot, ink, 0, 130).count, 15000) << "the toast's body";
+    EXPECT_LT(Find(shot, mark, 130).count, 50) << "only the toast";
+    EXPECT_GT(Find(shot, content::palette::Earth, 130).count, 5000) << "the run under it";
+
+    const Picture list = Load(dir.Path() / "board.png");
+    namespace palette = content::palette;
+    EXPECT_GT(Find(list, mark, 0, 60).count, 2000) << "marked as a stand-in at the top";
+    EXPECT_GT(Find(list, palette::TextGold, 60, 130).count, 2000) << "the title";
+    // Six rows between 230 and 740 px; the player's own, fifth, framed in gold.
+    EXPECT_GT(Find(list, palette::TextGold, 575, 655).count, 3000) << "the player's row";
+    EXPECT_LT(Find(list, palette::TextGold, 405, 480).count, 1000) << "a rival's row is not framed";
+    EXPECT_LT(Find(list, palette::Earth).count, 50) << "the list covers the game";
+}
+
+}  // namespace

@@ -244,6 +244,7 @@ TEST_F(GameServicesTest, ASignInThatNeverAnswersGivesUpAfterThirtySecondsAndALat
     platform::StandInScreens::Register(&sheet);
     int done = 0;
     GameServices::LoadGooglePlayServices(true, [&] { ++done; });
+    Seconds(0.2);
     ASSERT_EQ(sheet.shown, 1);
     Frames(29, 1.0);
     EXPECT_EQ(done, 0);
@@ -264,6 +265,7 @@ TEST_F(GameServicesTest, ThePlatformAsksOnceAndRemembersTheAccount) {
     settings().Screens = true;
     platform::StandInScreens::Register(&sheet);
     GameServices::LoadGooglePlayServices(true, {});
+    Seconds(0.2);
     ASSERT_EQ(sheet.shown, 1);
     sheet.answer(true);
     Frames(2);

@@ -309,21 +309,20 @@ StandInSignInView* BuildStandInSignIn(Object* parent) {
     auto* view = AddScreen<StandInSignInView>(parent, "StandInSignIn", depth::Notice + 1);
     Object* o = &view->Owner();
     AddBlocker(o, Color(0, 0, 0, 0.7f));
-    Object* panel = Make("Panel", o, {0, -0.4f});
-    Panel(panel, "Back", {}, {5.0f, 5.6f}, StandInPanel, 0.25f);
-    StandInBadge(panel, {0, 2.35f}, "STAND-IN GAME SERVICES");
-    Sprite(panel, "Icon", {0, 1.45f},
+    Object* panel = Make("Panel", o, {0, -0.2f});
+    Panel(panel, "Back", {}, {5.0f, 6.6f}, StandInPanel, 0.25f);
+    StandInBadge(panel, {0, 2.85f}, "STAND-IN GAME SERVICES");
+    Sprite(panel, "Icon", {0, 1.95f},
            {Shape::Circle({0, 0}, 0.5f, StandInBlue), Shape::Circle({0, 0.12f}, 0.17f, StandInPanel),
             Shape::RoundedRect({0, -0.22f}, {0.5f, 0.26f}, 0.12f, StandInPanel)});
-    Caption(panel, "Title", {0, 0.6f}, {4.4f, StandInInk, true, TextAnchor::MiddleCenter, {4.6f, 0.6f}},
+    Caption(panel, "Title", {0, 1.1f}, {4.4f, StandInInk, true, TextAnchor::MiddleCenter, {4.6f, 0.6f}},
             "Sign in to game services");
-    Caption(panel, "Text", {0, -0.3f},
-            {2.8f, StandInInk, false, TextAnchor::MiddleCenter, {4.4f, 1.0f}, true},
+    Caption(panel, "Text", {0, 0.2f}, {2.8f, StandInInk, false, TextAnchor::MiddleCenter, {4.4f, 1.0f}, true},
             "Quenlow would like to put your best depth on the leaderboard and keep your achievements.");
-    Caption(panel, "Note", {0, -1.05f},
+    Caption(panel, "Note", {0, -0.65f},
             {2.3f, Color::Hex(0x5f6368), false, TextAnchor::MiddleCenter, {4.4f, 0.5f}, true},
             "This sheet stands in for the game services on the desktop: your records stay on this computer.");
-    view->SignInButton = AddStandInButton(panel, "SignInButton", {0, -1.75f}, {4.2f, 0.72f}, StandInBlue,
+    view->SignInButton = AddStandInButton(panel, "SignInButton", {0, -1.6f}, {4.2f, 0.72f}, StandInBlue,
                                           StandInPanel, "Sign in");
     view->NotNowButton = AddStandInButton(panel, "NotNowButton", {0, -2.55f}, {4.2f, 0.72f},
                                           Color::Hex(0xe8eaed), StandInBlue, "Not now");
@@ -344,10 +343,10 @@ StandInToastView* BuildStandInToast(Object* parent) {
             Shape::Polygon({{-0.17f, 0.16f}, {0.17f, 0.16f}, {0.1f, -0.06f}, {-0.1f, -0.06f}}, StandInInk),
             Shape::Rect({0, -0.12f}, {0.05f, 0.1f}, StandInInk),
             Shape::Rect({0, -0.19f}, {0.2f, 0.05f}, StandInInk)});
-    Caption(panel, "Heading", {-1.45f, 0.2f}, {2.3f, StandInMark, true, TextAnchor::MiddleLeft, {3.5f, 0.3f}},
+    Caption(panel, "Heading", {0.25f, 0.2f}, {2.3f, StandInMark, true, TextAnchor::MiddleLeft, {3.4f, 0.3f}},
             "ACHIEVEMENT UNLOCKED · STAND-IN");
-    view->TitleText = Caption(panel, "Title", {-1.45f, -0.16f},
-                              {3.4f, StandInPanel, true, TextAnchor::MiddleLeft, {3.6f, 0.42f}}, "");
+    view->TitleText = Caption(panel, "Title", {0.25f, -0.16f},
+                              {3.4f, StandInPanel, true, TextAnchor::MiddleLeft, {3.4f, 0.42f}}, "");
     auto [intro, outro] = AddIntroOutro(&view->Owner(), 0.35f, 0.3f);
     MoveY(intro, "../Panel", EaseOut(0, ToastHidden, 0.35f, ToastY));
     MoveY(outro, "../Panel", EaseIn(0, ToastY, 0.3f, ToastHidden));
@@ -372,7 +371,7 @@ V* BuildStandInList(Object* parent, const std::string& name, const std::string& 
 
 StandInLeaderboardView* BuildStandInLeaderboard(Object* parent) {
     auto* view = BuildStandInList<StandInLeaderboardView>(parent, "StandInLeaderboard", "Leaderboard");
-    Object* rows = Make("Rows", &view->Owner(), {0, 2.35f});
+    Object* rows = Make("Rows", &view->Owner(), {0, 2.1f});
     Caption(rows, "Heading", {0, 0.55f}, {2.6f, palette::TextDim, true, TextAnchor::MiddleCenter, {5, 0.3f}},
             "BEST DEPTH");
     constexpr int Count = 6;
@@ -389,10 +388,10 @@ StandInLeaderboardView* BuildStandInLeaderboard(Object* parent) {
         r.Mark = mark;
         r.First = Caption(row, "Rank", {-2.1f, 0},
                           {3.6f, palette::TextGold, true, TextAnchor::MiddleCenter, {0.5f, 0.5f}}, "");
-        r.Second = Caption(row, "Player", {-1.65f, 0},
-                           {3.2f, palette::Text, true, TextAnchor::MiddleLeft, {2.4f, 0.5f}}, "");
-        r.Third = Caption(row, "Score", {2.25f, 0},
-                          {3.2f, palette::Text, false, TextAnchor::MiddleRight, {1.6f, 0.5f}}, "");
+        r.Second = Caption(row, "Player", {-0.5f, 0},
+                           {3.0f, palette::Text, true, TextAnchor::MiddleLeft, {2.3f, 0.5f}}, "");
+        r.Third = Caption(row, "Score", {1.55f, 0},
+                          {3.0f, palette::Text, false, TextAnchor::MiddleRight, {1.4f, 0.5f}}, "");
         view->Rows.push_back(r);
     }
     return view;
@@ -406,7 +405,8 @@ StandInAchievementsView* BuildStandInAchievements(Object* parent) {
     for (int i = 0; i < Count; ++i) {
         Object* row = Make("Row" + std::to_string(i), rows, {0, -Step * static_cast<float>(i)});
         if (i % 2 == 0)
-            Panel(row, "Back", {}, {5.0f, Step}, Shade(palette::Panel.WithAlpha(1), 1.25f), 0.08f);
+            Sprite(row, "Back", {},
+                   {Shape::RoundedRect({0, 0}, {5.0f, Step}, 0.08f, Shade(SolidPanel, 1.3f))});
         Sprite(row, "Medal", {-2.3f, 0}, {Shape::Circle({0, 0}, 0.11f, palette::TextDim.WithAlpha(0.5f))});
         Object* mark = Make("Mark", row, {}, -0.01f);
         Sprite(mark, "Medal", {-2.3f, 0},
@@ -415,10 +415,10 @@ StandInAchievementsView* BuildStandInAchievements(Object* parent) {
         StandInRow r;
         r.Row = row;
         r.Mark = mark;
-        r.First = Caption(row, "Title", {-2.08f, 0},
+        r.First = Caption(row, "Title", {-1.08f, 0},
                           {2.3f, palette::Text, true, TextAnchor::MiddleLeft, {2.0f, 0.3f}}, "");
-        r.Second = Caption(row, "Description", {0.0f, 0},
-                           {2.0f, palette::TextDim, false, TextAnchor::MiddleLeft, {2.6f, 0.3f}}, "");
+        r.Second = Caption(row, "Description", {1.22f, 0},
+                           {2.0f, palette::TextDim, false, TextAnchor::MiddleLeft, {2.45f, 0.3f}}, "");
         view->Rows.push_back(r);
     }
     return view;
