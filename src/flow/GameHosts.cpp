@@ -7,8 +7,10 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "flow/Game.h"
 #include "game/GameCamera.h"
 #include "game/GameVars.h"
@@ -325,6 +327,12 @@ void Game::FillServicesHost(ServicesHost::GameParts& parts) {
     };
     parts.SetGuiEnabled = [](bool on) {
         if (Gui::HasInstance()) Gui::Instance().SetEnabled(on);
+    };
+    parts.GameReady = [self] { return self && self->Ready(); };
+    parts.ReloadGame = [self] {
+        if (Gui::HasInstance()) Gui::Instance().HideAll();
+        const engine::Scene* scene = self ? self->Owner().GetScene() : nullptr;
+        if (scene) engine::Engine::Current().Scenes().LoadAsync(scene->Name(), engine::LoadSceneMode::Single);
     };
 }
 

@@ -8,10 +8,12 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/SaveGame.h"
 #include "platform/GamesPlatform.h"
 #include "platform/MainThread.h"
 #include "services/AchievementManager.h"
 #include "services/GameServices.h"
+#include "services/ServicesHost.h"
 
 namespace game {
 
@@ -70,6 +72,29 @@ void GooglePlayManager::Login() {
     request->Then([self](const platform::Operation<std::string>& done) {
         if (GooglePlayManager* m = self.Get()) m->OnLogin(done.Succeeded());
     });
+}
+
+engine::Routine GooglePlayManager::LoadAfterGameReady(std::string loadedData, engine::TimeSpan playTime) {
+    SaveGame::Instance().ThereIsANewerSave = false;
+    SaveGame::Instance().NewerGame(loadedData, playTime);
+    if (!SaveGame::Instance().ThereIsANewerSave) co_return;
+    auto ready = [] {
+        const auto& question = ServicesHost::Instance().Game.GameReady;
+        return question && question();
+    };
+    if (ready()) {
+        SaveGame& save = SaveGame::Instance();
+        const std::string character = save.CurrentCharacter();
+        const int meters = save.ScoreMeters();
+        save.LoadNewerSave();
+        save.SetCurrentCharacter(character);
+        save.SetScoreMeters(meters);
+        co_return;
+    }
+    auto gameReady = engine::WaitUntil(ready);
+    co_await gameReady;
+    SaveGame::Instance().LoadNewerSave();
+    if (const auto& reload = ServicesHost::Instance().Game.ReloadGame) reload();
 }
 
 void GooglePlayManager::OnLogin(bool success) {

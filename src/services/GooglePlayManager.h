@@ -6,6 +6,7 @@
 // before and hands the held achievements to the platform again.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/DateTime.h"
 #include "engine/routine/Routine.h"
@@ -51,6 +52,10 @@ public:
     // Signs in, waits for the answer, then calls callback.
     engine::Routine LoginAndLoad(std::function<void()> callback);
     void Login();
+    // Adopts a cloud save that is newer than the one on this device: at once, keeping the character
+    // and the run's depth, while the game is ready; else once it is, then the game starts again.
+    // Nothing calls it while cloud saves are not connected.
+    engine::Routine LoadAfterGameReady(std::string loadedData, engine::TimeSpan playTime);
 
     bool saveEnabled = true;
     engine::TimeSpan LoadedDataPlayTime;

@@ -83,6 +83,10 @@ public:
         std::function<std::vector<HeartPack>()> HeartPacks;
         // The GUI takes input (off while the game services sign in).
         std::function<void(bool enabled)> SetGuiEnabled;
+        // The game has loaded and is ready. Unset: not.
+        std::function<bool()> GameReady;
+        // Every screen hidden and the game's scene loaded again (an adopted cloud save).
+        std::function<void()> ReloadGame;
     };
 
     Advertising Ads;

@@ -281,3 +281,40 @@ TEST_F(GameServicesTest, ThePlatformAsksOnceAndRemembersTheAccount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameServicesTest, ANewerCloudSaveIsAdoptedKeepingTheRunOrOnceTheGameIsReady) {
+    bool ready = true;
+    int reloads = 0;
+    game::ServicesHost::Instance().Game.GameReady = [&] { return ready; };
+    game::ServicesHost::Instance().Game.ReloadGame = [&] { ++reloads; };
+    GooglePlayManager& manager = GooglePlayManager::Create();
+    Save().SetCurrentCharacter("digger");
+    Save().SetScoreMeters(42);
+    Save().SetBestScore(10);
+    const std::string older = R"({"PlayTime": "0", "BestScore": "900"})";
+    const std::string newer = R"({"PlayTime": "5000", "BestScore": "900", "CurrentCharacter": "miner"})";
+
+    manager.StartRoutine(manager.LoadAfterGameReady(older, engine::TimeSpan::FromSeconds(0)));
+    EXPECT_EQ(Save().BestScore(), 10) << "an older save changes nothing";
+
+    manager.StartRoutine(manager.LoadAfterGameReady(newer, engine::TimeSpan::FromSeconds(5000)));
+    EXPECT_EQ(Save().BestScore(), 900);
+    EXPECT_EQ(Save().CurrentCharacter(), "digger") << "the run's character stays";
+    EXPECT_EQ(Save().ScoreMeters(), 42);
+    EXPECT_EQ(reloads, 0);
+
+    // While the game is not ready, the adoption waits for it and starts the game again.
+    ready = false;
+    const std::string newest = R"({"PlayTime": "90000", "BestScore": "1200"})";
+    manager.StartRoutine(manager.LoadAfterGameReady(newest, engine::TimeSpan::FromSeconds(90000)));
+    Frames(3);
+    EXPECT_EQ(Save().BestScore(), 900);
+    ready = true;
+    Frames(2);
+    EXPECT_EQ(Save().BestScore(), 1200);
+    EXPECT_EQ(reloads, 1);
+}
+
+}  // namespace
