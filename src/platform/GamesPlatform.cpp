@@ -144,11 +144,14 @@ std::shared_ptr<Operation<std::string>> GamesPlatform::Authenticate() {
     s.signingIn = op;
     const StandInSettings& settings = StandInSettings::Current();
     auto fail = [op](std::string message) { Later([op, message] { op->Fail(message); }); };
-    if (!Reachable() || settings.SignIn == SignInAnswer::Error) {
+    if (!Reachable()) {
         fail("The game services cannot be reached.");
         return op;
     }
     switch (settings.SignIn) {
+        case SignInAnswer::Error:
+            fail("The game services cannot be reached.");
+            break;
         case SignInAnswer::NoAnswer:
             break;
         case SignInAnswer::Accept:
@@ -158,7 +161,6 @@ std::shared_ptr<Operation<std::string>> GamesPlatform::Authenticate() {
             fail("The player did not sign in.");
             break;
         case SignInAnswer::Ask:
-        case SignInAnswer::Error:
             if (Records::Read().account) {
                 // A remembered account signs in without asking.
                 Later([op] { SignedIn(op); });
