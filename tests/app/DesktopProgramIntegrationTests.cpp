@@ -431,9 +431,9 @@ TEST_F(DesktopProgramTest, ANewPlayerBuysHeartsOnTheStandInSheetAndContinues) {
     }
     auto run = [&](int frames, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
-        return RunProgram(dir.Path(),
-                          {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
-                           "--screenshot", shot, "--script", "buy.txt", "--consent=not-required"});
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
+                                       "--screenshot", shot, "--script", "buy.txt", "--consent=not-required",
+                                       "--sign-in=decline"});
     };
     const Outcome asking = run(1700, "sheet.png");
     ASSERT_EQ(asking.exitCode, 0) << asking.err;
