@@ -7,6 +7,7 @@
 // in the run, for a minute of play), it restarts the game itself and counts that apart
 // (`stuck_restarts`; `bot_restarts_stuck` is its older name). At the end the game is saved and read
 // back from disk. Exits 0 when no error was logged and the saved game reads back.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -42,10 +43,13 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Localization.h"
+#include "flow/Ending.h"
 #include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "objects/Dragon.h"
 #include "objects/Enemy.h"
+#include "objects/FinalDragon.h"
+#include "objects/FinalDragonHitBox.h"
 #include "objects/Spike.h"
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
@@ -57,6 +61,7 @@
 #include "ui/LoseView.h"
 #include "ui/StartView.h"
 #include "world/Coord.h"
+#include "world/SectionContainer.h"
 #include "world/TileMap.h"
 #include "world/Walker.h"
 #include "world/World.h"
@@ -80,7 +85,7 @@ constexpr int AfterPressFrames = 30;
 constexpr int DeadTooLongFrames = 60 * 30;
 constexpr int StuckTooLongFrames = 60 * 60;
 
-constexpr const char* Arguments = "--seed N --frames F [--tutorial-done]";
+constexpr const char* Arguments = "--seed N --frames F [--tutorial-done] [--short-run]";
 
 // The moving and dangerous blocks the summary counts: how many of each came within a few rows of
 // the character in play.
@@ -137,6 +142,8 @@ public:
     int DeadRestarts = 0;
     int StuckRestarts = 0;
     int MaxSection = 0;
+    // Runs whose character reached the end section.
+    int EndsReached = 0;
     MetBlocks Met;
 
     void LookAround() {
@@ -212,6 +219,12 @@ private:
         wasDead = dead;
         lastPlayer = d;
         if (d && d->Coord.Section > MaxSection) MaxSection = d->Coord.Section;
+        const game::World* world = game::World::HasInstance() ? game::World::GetInstance() : nullptr;
+        const game::TileMap* at = world && d ? world->GetSection(d->Coord.Section) : nullptr;
+        if (at && at->IsEnd && d != reachedEnd) {
+            reachedEnd = d;
+            ++EndsReached;
+        }
         // A new character (after a restart) starts a new run to measure.
         if (!d || restarting || d != progressOf) {
             progressOf = restarting ? nullptr : d;
@@ -306,6 +319,12 @@ private:
     engine::Vector2 ChooseDirection(const game::Digger& d) {
         game::World& world = game::World::Instance();
         game::WorldObject* below = world.GetTile(world.NormalizeCoord(d.Coord + game::Coord::Down));
+        // At the end, the boss: its body is struck from above or below, and the way to it is right.
+        const game::WorldObject* above = world.GetTile(world.NormalizeCoord(d.Coord + game::Coord::Up));
+        if (dynamic_cast<const game::FinalDragonHitBox*>(below)) return {0, -1};
+        if (dynamic_cast<const game::FinalDragonHitBox*>(above)) return {0, 1};
+        if (const game::TileMap* section = world.GetSection(d.Coord.Section); section && section->IsEnd)
+            wander = 1;
         const bool stuck = d.Coord == lastCoord;
         lastCoord = d.Coord;
         if (!below || below->BreakableBy(const_cast<game::Digger*>(&d))) {
@@ -362,6 +381,7 @@ private:
     const game::Digger* lastPlayer = nullptr;
     int deadFrames = 0;
     const game::Digger* progressOf = nullptr;
+    const game::Digger* reachedEnd = nullptr;
     game::Coord deepest = game::Coord::None;
     int framesWithoutProgress = 0;
 };
@@ -385,6 +405,25 @@ bool SaveReadsBack() {
     return again.PlayerCoins() == coins && again.BestScore() == best;
 }
 
+// --short-run: the first level holds only its first load, without enemies, and the end section is the
+// section streamed after it (both the level drawn next and the first level's own continuation open
+// with it), so that a bot gets to the boss within a minute or two.
+void MakeRunsShort() {
+    if (!game::World::HasInstance() || !game::SectionContainer::HasInstance()) return;
+    game::World& world = game::World::Instance();
+    world.LevelDefs = {{.Connection = "Entrance", .SectionCount = 11, .Width = 5, .EnemyCount = 0},
+                       {.Connection = "End", .SectionCount = 11, .Width = 9, .EnemyCount = 0},
+                       {.Connection = "Connection9", .SectionCount = 11, .Width = 9, .EnemyCount = 0}};
+    // The first level streams on with the last connection.
+    std::vector<game::SectionInfoRef>& connections = game::SectionContainer::Instance().ConnectionList;
+    auto end = std::find_if(connections.begin(), connections.end(),
+                            [](const game::SectionInfoRef& e) { return e && e->TemplateName() == "End"; });
+    if (end == connections.end()) return;
+    game::SectionInfoRef entry = *end;
+    connections.erase(end);
+    connections.push_back(std::move(entry));
+}
+
 std::filesystem::path MakeTempDir() {
     std::random_device rd;
     const auto base = std::filesystem::temp_directory_path();
@@ -400,6 +439,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     std::optional<int> seed;
     std::optional<int> frames;
     bool tutorialDone = false;
+    bool shortRun = false;
     app::CommandArguments in("simulate", Arguments, args);
     while (in.Next()) {
         if (in.Is("--seed")) {
@@ -408,6 +448,8 @@ int RunSimulate(const std::vector<std::string>& args) {
             frames = in.Int(1, app::DesktopOptionsParser::MaximumFrames, "a number of frames");
         } else if (in.Is("--tutorial-done")) {
             tutorialDone = true;
+        } else if (in.Is("--short-run")) {
+            shortRun = true;
         } else {
             in.Unknown();
         }
@@ -444,6 +486,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
         // The same seed rolls the same run.
         if (game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*seed);
+        if (shortRun) MakeRunsShort();
         auto* bot = engine::Object::Create("Bot")->AddComponent<DiggingBot>();
         bot->Feed = &input.Feed();
         if (game::DiggerHost* diggerHost = game::DiggerHost::Find()) bot->Listen(*diggerHost);
@@ -490,6 +533,9 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("mission_level=%d\n", missionLevel);
         std::printf("dragon_attacks=%d\n", game::Dragon::TotalAttacks);
         std::printf("dragon_deaths=%d\n", game::Dragon::TotalKills);
+        std::printf("end_reached=%d\n", bot->EndsReached);
+        std::printf("boss_beaten=%d\n", game::FinalDragon::TotalDeaths);
+        std::printf("endings=%d\n", game::Ending::TotalFinished);
         bot->Met.Print();
         std::printf("deaths_enemy=%d\n", bot->DeathsByEnemy);
         std::printf("deaths_spike=%d\n", bot->DeathsBySpike);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/BreakEffects.h"
+#include "content/FinalBoss.h"
 #include "content/Palette.h"
 #include "content/looks/ParticleLook.h"
 #include "content/looks/SortingLayers.h"
@@ -397,6 +398,8 @@ void RegisterEnemyKinds() {
                                .Settings = SettingsOf(kind),
                                .Enemy = kind.Tag});
     }
+    // The final boss is no enemy kind, but sections hold its body as they hold enemies.
+    RegisterFinalBoss();
 }
 
 }  // namespace game

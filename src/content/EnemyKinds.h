@@ -34,7 +34,8 @@ engine::PrefabRef MakeEnemy(const EnemyKind& kind);
 // the attack, the strike back to idle, the cancel, and the sleep and the stomp of some kinds.
 engine::ControllerRef EnemyController();
 
-// Registers every enemy kind with ObjectKinds; calling it again changes nothing.
+// Registers every enemy kind with ObjectKinds, and the final boss's body and area (content/FinalBoss);
+// calling it again changes nothing.
 void RegisterEnemyKinds();
 
 }  // namespace game

@@ -95,7 +95,8 @@ void FinalDragon::AttackEvent() {
     const engine::Vector3 target =
         world->GetPositionFromCoord(cell) + engine::Vector3(firstAttack ? 1.0f : 0.0f, -0.5f, 0);
     firstAttack = false;
-    engine::Object* copy = Fireball ? engine::Instantiate(Fireball) : nullptr;
+    // Made in the boss's section, so that it leaves with it.
+    engine::Object* copy = Fireball ? engine::Instantiate(Fireball, Owner().Parent()) : nullptr;
     DragonFireball* fireball = copy ? copy->GetComponent<DragonFireball>() : nullptr;
     if (!fireball) return;
     const engine::Object* mouth = FireStart.Get();
@@ -130,6 +131,7 @@ void FinalDragon::OnHammerHit() {
 void FinalDragon::Die() {
     if (IsDead) return;
     IsDead = true;
+    ++TotalDeaths;
     if (engine::Animator* animator = Animator.Get()) animator->SetBool("dead", true);
     if (engine::AudioSource* music = MusicAudio.Get()) music->Stop();
     if (Digger* player = DiggerHost::Player()) player->IncrementCoins(nullptr, Reward);

@@ -69,6 +69,9 @@ public:
 
     bool Started() const { return started; }
 
+    // Bosses beaten since the program started, for the simulation's summary.
+    static inline int TotalDeaths = 0;
+
 private:
     float lastAttack = -1000;
     float hitTime = -1000;
