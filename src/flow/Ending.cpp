@@ -6,9 +6,7 @@
 #include "engine/anim/Timeline.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
-#include "flow/Game.h"
 #include "game/SaveGame.h"
-#include "objects/Chicken.h"
 #include "player/Characters.h"
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
@@ -25,6 +23,8 @@
 #include "world/TileMap.h"
 #include "world/Walker.h"
 #include "world/World.h"
+#include "world/WorldHost.h"
+#include "world/WorldObject.h"
 
 namespace game {
 
@@ -32,6 +32,12 @@ namespace {
 
 // The running chicken is let go this far to the right.
 constexpr float ChickenGoneX = 100;
+
+void MoveDown(const std::vector<engine::Ref<engine::Object>>& objects, float by) {
+    for (const auto& ref : objects) {
+        if (engine::Object* o = ref.Get()) o->SetPosition(o->Position() - engine::Vector3(0, by, 0));
+    }
+}
 
 void HideAnimated(GuiView* view) {
     if (view) view->HideAnimated();
@@ -120,9 +126,10 @@ void Ending::SwapCharacter() {
 }
 
 engine::Routine Ending::EscapeChickenRoutine() {
-    Chicken* chicken = Game::HasInstance() ? Game::Instance().Chicken.Get() : nullptr;
+    const WorldHost* host = WorldHost::Find();
+    WorldObject* chicken = host ? host->Chicken() : nullptr;
     if (!chicken || chicken->Broken()) co_return;
-    const engine::Ref<Chicken> ref = chicken;
+    const engine::Ref<WorldObject> ref = chicken;
     chicken->SetEnabled(false);
     float speed = 5;
     if (Walker* walker = chicken->Walker.Get()) {
@@ -172,13 +179,12 @@ engine::Routine Ending::SinkRuravRoutine() {
     float previous = SinkCurve.Evaluate(0);
     while (engine::Time::GameTime() - start < duration) {
         const float d = SinkCurve.Evaluate(engine::Time::GameTime() - start);
-        for (const auto& ref : moving) {
-            if (engine::Object* o = ref.Get())
-                o->SetPosition(o->Position() - engine::Vector3(0, d - previous, 0));
-        }
+        MoveDown(moving, d - previous);
         previous = d;
         co_await engine::NextFrame{};
     }
+    // The last frame's share, so that the structure ends at the curve's depth whatever the frame times.
+    MoveDown(moving, SinkCurve.Evaluate(duration) - previous);
     for (const auto& ref : moving) {
         engine::Object* o = ref.Get();
         if (!o) continue;
