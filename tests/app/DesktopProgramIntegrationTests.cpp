@@ -130,6 +130,17 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The key=value lines of simulate's summary.
+std::map<std::string, int> Summary(const std::string& out) {
+    std::map<std::string, int> summary;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (auto eq = line.find('='); eq != std::string::npos)
+            summary[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    }
+    return summary;
+}
+
 // A seed, a depth and a frame at which the run shows an enemy.
 constexpr const char* EnemyScreenshotSeed = "1";
 constexpr int EnemyScreenshotRows = 12;
@@ -360,12 +371,7 @@ TEST_F(DesktopProgramTest, DiggingDownARunMeetsAnEnemyOnScreen) {
 TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
     Outcome o = RunProgram(dir.Path(), {"simulate", "--seed", "1", "--frames", "3600"});
     ASSERT_EQ(o.exitCode, 0) << o.out << o.err;
-    std::map<std::string, int> summary;
-    std::istringstream lines(o.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (auto eq = line.find('='); eq != std::string::npos)
-            summary[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    }
+    std::map<std::string, int> summary = Summary(o.out);
     EXPECT_EQ(summary["frames"], 3600) << o.out;
     EXPECT_EQ(summary["errors"], 0) << o.err;
     EXPECT_EQ(summary["save_readable"], 1) << o.out;
@@ -375,6 +381,20 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << o.out;
     // The bot dug down in the runs (the last may have just begun when the minute ends).
     EXPECT_GT(summary["deepest_section"], 0) << o.out;
+}
+
+// Short runs: the bot gets to the end section, beats the boss, the ending plays and the end-of-run
+// screen follows it, and nothing logs an error on the way.
+TEST_F(DesktopProgramTest, ShortRunsReachTheBossAndTheEndingPlaysToTheEndOfRunScreen) {
+    Outcome o = RunProgram(dir.Path(),
+                           {"simulate", "--seed", "1", "--frames", "6000", "--tutorial-done", "--short-run"});
+    ASSERT_EQ(o.exitCode, 0) << o.out << o.err;
+    std::map<std::string, int> summary = Summary(o.out);
+    EXPECT_EQ(summary["errors"], 0) << o.err;
+    EXPECT_GE(summary["end_reached"], 1) << o.out;
+    EXPECT_GE(summary["boss_beaten"], 1) << o.out;
+    EXPECT_GE(summary["endings"], 1) << o.out;
+    EXPECT_GE(summary["lose_screen_presses"], 1) << o.out;
 }
 
 }  // namespace
