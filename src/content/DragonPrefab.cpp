@@ -27,16 +27,6 @@ using engine::Vector3;
 // How high above its perch the flying dragon keeps out of sight.
 constexpr float FlightHeight = 14;
 
-engine::AudioSource* Sound(Object* root, const char* name, std::shared_ptr<engine::AudioClip> clip,
-                           float volume = 1, bool loop = false) {
-    auto* source = Object::Create(name, root)->AddComponent<engine::AudioSource>();
-    source->SetClip(std::move(clip));
-    source->SetVolume(volume);
-    source->SetLoop(loop);
-    source->SetOutputGroup(engine::AudioGroup::World);
-    return source;
-}
-
 engine::ParticleSystem* Smoke(Object* parent, const Vector3& at) {
     Object* o = Object::Create("NostrilSmoke", parent);
     o->SetLocalPosition(at);
@@ -109,6 +99,16 @@ engine::ClipRef PerchClip(const char* name, float facing) {
 
 }  // namespace
 
+engine::AudioSource* AddWorldSound(Object* parent, const char* name, std::shared_ptr<engine::AudioClip> clip,
+                                   float volume, bool loop) {
+    auto* source = Object::Create(name, parent)->AddComponent<engine::AudioSource>();
+    source->SetClip(std::move(clip));
+    source->SetVolume(volume);
+    source->SetLoop(loop);
+    source->SetOutputGroup(engine::AudioGroup::World);
+    return source;
+}
+
 engine::ControllerRef DragonController() {
     static const engine::ControllerRef controller = [] {
         auto sleep = AnimationClip::Builder("Sleep")
@@ -165,11 +165,11 @@ engine::PrefabRef DragonPrefab() {
         dragon->SleepParticles = {Smoke(look.Model, {1.2f, 0.36f, 0})};
         dragon->FireEffect = Flame(o);
         dragon->FireExplosionEffect = Burst(o);
-        dragon->Sleeps = Sound(o, "Sleeps", SoundEffect(sounds::DragonWake), 0.25f);
-        dragon->Wakes = Sound(o, "Wakes", SoundEffect(sounds::DragonWake));
-        dragon->Fire = Sound(o, "Fire", SoundEffect(sounds::DragonFire));
-        dragon->Land = Sound(o, "Land", SoundEffect(sounds::Land));
-        dragon->Launch = Sound(o, "Launch", SoundEffect(sounds::DragonWake), 0.5f);
+        dragon->Sleeps = AddWorldSound(o, "Sleeps", SoundEffect(sounds::DragonWake), 0.25f);
+        dragon->Wakes = AddWorldSound(o, "Wakes", SoundEffect(sounds::DragonWake));
+        dragon->Fire = AddWorldSound(o, "Fire", SoundEffect(sounds::DragonFire));
+        dragon->Land = AddWorldSound(o, "Land", SoundEffect(sounds::Land));
+        dragon->Launch = AddWorldSound(o, "Launch", SoundEffect(sounds::DragonWake), 0.5f);
         o->AddComponent<engine::Animator>()->SetController(DragonController());
         return o;
     });

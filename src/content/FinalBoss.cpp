@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/BlockKinds.h"
+#include "content/DragonPrefab.h"
 #include "content/Palette.h"
 #include "content/Sounds.h"
 #include "content/looks/BlockLooks.h"
@@ -45,16 +46,6 @@ constexpr float BossScale = 2.5f;
 // From the bottom-right corner of the body's cells to the boss's feet, so that it stands on the floor
 // below them with its head over their top-left cell.
 const Vector3 FeetFromCorner{-0.9f, 1.4f, 0};
-
-engine::AudioSource* AddSource(Object* parent, const char* name, std::shared_ptr<engine::AudioClip> clip,
-                               float volume = 1, bool loop = false) {
-    auto* source = Object::Create(name, parent)->AddComponent<engine::AudioSource>();
-    source->SetClip(std::move(clip));
-    source->SetVolume(volume);
-    source->SetLoop(loop);
-    source->SetOutputGroup(engine::AudioGroup::World);
-    return source;
-}
 
 // A slow, low two-note figure over a drum-like thud: the fight's loop.
 std::shared_ptr<engine::AudioClip> BossMusic() {
@@ -106,8 +97,8 @@ const BlockKind fireballKind{
     .TemplateId = "9d3b5f7a1c2e4f6a8b0c1d3e5f7a9b2d",
     .Behaviour = [](Object& block, const BlockKind& kind) -> WorldObject* {
         auto* ball = AddGridObject<DragonFireball>(block, kind);
-        ball->HitAudio = AddSource(&block, "HitAudio", SoundEffect(sounds::SpikeBreak));
-        ball->LaunchAudio = AddSource(&block, "LaunchAudio", SoundEffect(sounds::DragonFire));
+        ball->HitAudio = AddWorldSound(&block, "HitAudio", SoundEffect(sounds::SpikeBreak));
+        ball->LaunchAudio = AddWorldSound(&block, "LaunchAudio", SoundEffect(sounds::DragonFire));
         if (auto* box = block.GetComponent<engine::BoxCollider2D>()) box->Size = {0.5f, 0.5f};
         return ball;
     },
@@ -246,7 +237,7 @@ Ending* BuildEnding(Object* section, const Vector3& frameCentre, const engine::V
     auto* box = frame->AddComponent<engine::BoxCollider2D>();
     box->IsTrigger = true;
     box->Size = frameSize;
-    AddSource(o, "Rumble", SoundEffect(sounds::Crack), 1, false);
+    AddWorldSound(o, "Rumble", SoundEffect(sounds::Crack), 1, false);
 
     auto* sequence = o->AddComponent<engine::Timeline>();
     auto& camera = static_cast<FCameraFrameEvent&>(
@@ -284,12 +275,12 @@ void BuildFinalBoss(Object& area) {
     boss->FireStart = drawn.Mouth;
     boss->FireParticles = MouthFire(drawn.Mouth);
     boss->Fireball = DragonFireballPrefab();
-    boss->AttackAudio = AddSource(o, "AttackAudio", SoundEffect(sounds::DragonWake), 0.6f);
-    boss->HitAudio = AddSource(o, "HitAudio", SoundEffect(sounds::HitStone));
-    boss->MusicAudio = AddSource(o, "MusicAudio", BossMusic(), 0.7f, true);
-    boss->LandAudio = AddSource(o, "LandAudio", SoundEffect(sounds::Land));
-    boss->BiteAudio = AddSource(o, "BiteAudio", SoundEffect(sounds::DigHit));
-    boss->BellyHit = AddSource(o, "BellyHit", SoundEffect(sounds::Push));
+    boss->AttackAudio = AddWorldSound(o, "AttackAudio", SoundEffect(sounds::DragonWake), 0.6f);
+    boss->HitAudio = AddWorldSound(o, "HitAudio", SoundEffect(sounds::HitStone));
+    boss->MusicAudio = AddWorldSound(o, "MusicAudio", BossMusic(), 0.7f, true);
+    boss->LandAudio = AddWorldSound(o, "LandAudio", SoundEffect(sounds::Land));
+    boss->BiteAudio = AddWorldSound(o, "BiteAudio", SoundEffect(sounds::DigHit));
+    boss->BellyHit = AddWorldSound(o, "BellyHit", SoundEffect(sounds::Push));
     auto* animator = o->AddComponent<engine::Animator>();
     animator->SetController(FinalDragonController());
     // Switched on at the boss's start, so that it waits still until the section is in play.
