@@ -51,6 +51,7 @@
 #include "services/AchievementManager.h"
 #include "services/AdManager.h"
 #include "services/GameServices.h"
+#include "services/PromoCodeLinkHandler.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
@@ -268,6 +269,7 @@ void BuildGameScene(engine::Scene&) {
 
     // The advertising manager outlives scene loads; a second copy removes itself.
     Object::Create("AdManager")->AddComponent<AdManager>();
+    Object::Create("PromoCodeLinkHandler")->AddComponent<PromoCodeLinkHandler>();
 
     Object* gameObject = Object::Create("Game");
     auto* game = gameObject->AddComponent<Game>();

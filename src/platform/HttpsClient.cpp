@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 struct Settings {
-    std::string trustedPem;
+    std::optional<std::string> trustedPem;
     HttpsClient::Limits limits;
 };
 
@@ -105,9 +105,9 @@ public:
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error);
-        if (!settings.trustedPem.empty()) {
+        if (settings.trustedPem) {
             // This certificate and nothing else: neither the system's bundle nor its folder.
-            curl_blob blob{const_cast<char*>(settings.trustedPem.data()), settings.trustedPem.size(),
+            curl_blob blob{const_cast<char*>(settings.trustedPem->data()), settings.trustedPem->size(),
                            CURL_BLOB_COPY};
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
             curl_easy_setopt(easy, CURLOPT_CAINFO, static_cast<char*>(nullptr));
@@ -199,7 +199,7 @@ int HttpsClient::InFlight() {
     return pump ? pump->Count() : 0;
 }
 
-void HttpsClient::SetTrustedCertificate(std::string pem) {
+void HttpsClient::SetTrustedCertificate(std::optional<std::string> pem) {
     Current().trustedPem = std::move(pem);
 }
 

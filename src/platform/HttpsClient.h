@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Operation.h"
@@ -33,8 +34,9 @@ public:
     static int InFlight();
 
     // Trust only this certificate (PEM text) instead of the system's store: for a test server with a
-    // certificate of its own. Empty: the system's store again. Host names are checked either way.
-    static void SetTrustedCertificate(std::string pem);
+    // certificate of its own (a text that holds none trusts nothing). None: the system's store again.
+    // Host names are checked either way.
+    static void SetTrustedCertificate(std::optional<std::string> pem);
     static Limits& CurrentLimits();
     // The system's store and the default limits (tests).
     static void Reset();

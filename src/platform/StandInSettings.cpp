@@ -2,10 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "platform/HttpsClient.h"
 #include "platform/Reachability.h"
 
 namespace platform {
@@ -70,6 +74,40 @@ bool Seconds(std::string_view value, double& out) {
     return true;
 }
 
+// An https:// address with a host, of printable characters without spaces, ending in "/redeem/".
+bool RedeemAddress(std::string_view value) {
+    constexpr std::string_view scheme = "https://";
+    constexpr std::string_view tail = "/redeem/";
+    if (value.size() > 2048 || value.substr(0, scheme.size()) != scheme) return false;
+    if (value.size() < scheme.size() + 1 + tail.size() || value[scheme.size()] == '/') return false;
+    if (value.substr(value.size() - tail.size()) != tail) return false;
+    for (char c : value) {
+        if (c <= ' ' || c >= 127) return false;
+    }
+    return true;
+}
+
+// The trusted certificate's file: a regular file of PEM text, read whole.
+constexpr std::uintmax_t MaxCertificateBytes = 1 << 20;
+
+std::string ReadCertificate(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec) || size > MaxCertificateBytes) {
+        engine::Log::Warning("The trusted certificate " + file.string() +
+                             " is not a readable file of at most 1 MiB; no certificate is trusted");
+        return "";
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        engine::Log::Warning("The trusted certificate " + file.string() +
+                             " could not be read; no certificate is trusted");
+        return "";
+    }
+    return text;
+}
+
 }  // namespace
 
 StandInSettings& StandInSettings::Current() {
@@ -85,12 +123,17 @@ void StandInSettings::Reset() {
 void StandInSettings::Apply() const {
     Reachability::SetOffline(Offline);
     Application::SetPlatform(Platform);
+    if (RedeemCa.empty()) {
+        HttpsClient::SetTrustedCertificate(std::nullopt);
+    } else {
+        HttpsClient::SetTrustedCertificate(ReadCertificate(RedeemCa));
+    }
 }
 
 bool StandInSettings::IsSwitch(std::string_view name) {
-    for (const char* n :
-         {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds", "ad-watch",
-          "screens", "store", "store-latency", "sign-in", "games-reports", "games-latency"}) {
+    for (const char* n : {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds",
+                          "ad-watch", "screens", "store", "store-latency", "sign-in", "games-reports",
+                          "games-latency", "redeem-url", "redeem-ca"}) {
         if (name == n) return true;
     }
     return false;
@@ -116,6 +159,16 @@ bool StandInSettings::Set(std::string_view name, std::string_view value, std::st
     if (name == "sign-in") return Pick(value, SignInNames, SignIn) || bad(Choices(SignInNames));
     if (name == "games-reports") return Pick(value, ReportNames, GamesReports) || bad(Choices(ReportNames));
     if (name == "games-latency") return Seconds(value, GamesLatency) || bad("seconds from 0 to 3600");
+    if (name == "redeem-url") {
+        if (!RedeemAddress(value)) return bad("an https:// address ending in /redeem/");
+        RedeemUrl = std::string(value);
+        return true;
+    }
+    if (name == "redeem-ca") {
+        if (value.empty()) return bad("the name of a PEM file");
+        RedeemCa = std::string(value);
+        return true;
+    }
     if (error) *error = "there is no stand-in setting '" + std::string(name) + "'";
     return false;
 }
@@ -164,7 +217,11 @@ const char* StandInSettings::Usage() {
            "  --games-reports=WHAT score and achievement reports: arrive (default), fail\n"
            "  --games-latency=S    seconds from a game-services request to its answer (default 0.5)\n"
            "  --screens=BOOL       the stand-ins show themselves (default true; false answers by the\n"
-           "                       switches above)\n";
+           "                       switches above)\n"
+           "  --redeem-url=URL     where promo codes are redeemed: an https:// address ending in\n"
+           "                       /redeem/ (default none: no promo-code service)\n"
+           "  --redeem-ca=FILE     trust only the certificate in this PEM file for HTTPS (a test\n"
+           "                       server's); host names are still checked\n";
 }
 
 }  // namespace platform

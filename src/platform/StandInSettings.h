@@ -27,6 +27,11 @@
 //   games-latency seconds of real time from a game-services request to its answer
 //   screens       true: the stand-ins show themselves to the player (the desktop program); false:
 //                 they answer by the values above (tests, the simulate command)
+//
+// Two settings of the real promo-code service sit beside them, as it has no stand-in:
+//   redeem-url    the https:// address, ending in "/redeem/", that promo codes are redeemed at; none
+//                 (the default): the game has no promo-code service
+//   redeem-ca     a PEM file: the HTTPS client trusts only the certificate in it (a test server's)
 
 #include <filesystem>
 #include <string>
@@ -63,12 +68,15 @@ struct StandInSettings {
     ReportAnswer GamesReports = ReportAnswer::Arrive;
     double GamesLatency = 0.5;
     bool Screens = false;
+    std::string RedeemUrl;
+    std::filesystem::path RedeemCa;
 
     // The values in force.
     static StandInSettings& Current();
     // Current() back to the defaults, and the platform and the network with it (tests).
     static void Reset();
-    // Puts the values in force where they act outside the stand-ins: the platform and the network.
+    // Puts the values in force where they act outside the stand-ins: the platform, the network and
+    // the certificate the HTTPS client trusts (a file that does not read trusts nothing).
     void Apply() const;
 
     // Sets one value by its name; false with the reason in error for an unknown name or a bad value.

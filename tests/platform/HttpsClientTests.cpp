@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/HttpsClient.h"
+#include "platform/StandInSettings.h"
 #include "support/EngineFixture.h"
 #include "support/TlsTestServer.h"
 
@@ -59,6 +61,8 @@ TEST_F(HttpsClientTest, EveryOtherEndIsAFailureWithItsReason) {
         bool otherHost = false;
         bool otherTrust = false;
         const char* reason;
+        // The trusted text holds no certificate at all.
+        bool trustNothing = false;
     };
     const std::string big(200 * 1024, 'x');
     const Case cases[] = {
@@ -74,13 +78,16 @@ TEST_F(HttpsClientTest, EveryOtherEndIsAFailureWithItsReason) {
         {"a slow server", {200, "{}", 3.0}, false, false, "imeout"},
         {"a certificate for another host", {200, "{}"}, true, false, "SSL"},
         {"a certificate the client does not trust", {200, "{}"}, false, true, "SSL"},
+        {"a trust that holds no certificate", {200, "{}"}, false, false, "SSL", true},
     };
     HttpsClient::CurrentLimits().TotalTimeoutMs = 500;
     const TestCertificate otherHost = TestCertificate::Make({"promo.example"}, {});
     const TestCertificate stranger = TestCertificate::Make({"localhost"}, {"127.0.0.1"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HttpsClient::SetTrustedCertificate(c.otherHost ? otherHost.CertificatePem : local.CertificatePem);
+        HttpsClient::SetTrustedCertificate(c.trustNothing ? ""
+                                           : c.otherHost  ? otherHost.CertificatePem
+                                                          : local.CertificatePem);
         TlsTestServer server(c.otherHost ? otherHost : (c.otherTrust ? stranger : local),
                              [&](const std::string&) { return c.reply; });
         auto op = HttpsClient::Get(server.Origin() + "/redeem/CODE");
@@ -99,6 +106,35 @@ TEST_F(HttpsClientTest, OnlyHttpsAddressesAreAskedFor) {
         EXPECT_EQ(op->Status(), platform::OperationStatus::Failed) << "at once, nothing sent";
     }
     EXPECT_EQ(HttpsClient::InFlight(), 0);
+}
+
+TEST_F(HttpsClientTest, TheRedeemSettingsTakeAnHttpsAddressAndTheCertificateToTrust) {
+    platform::StandInSettings settings;
+    std::string why;
+    for (const char* bad : {"http://127.0.0.1/redeem/", "https://127.0.0.1/redeem", "https:///redeem/",
+                            "https://host/other/", "https://ho st/redeem/", "", "https://host/redeem/\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(settings.Set("redeem-url", bad, &why));
+        EXPECT_EQ(why.rfind("redeem-url takes an https:// address ending in /redeem/", 0), 0u) << why;
+    }
+    EXPECT_TRUE(settings.Set("redeem-url", "https://127.0.0.1:8443/redeem/", &why));
+    EXPECT_EQ(settings.RedeemUrl, "https://127.0.0.1:8443/redeem/");
+
+    // The certificate file of the settings is the one the client trusts; one that does not read
+    // trusts nothing, not the system's store.
+    testsupport::TempDir dir;
+    std::ofstream(dir.Path() / "test.pem") << local.CertificatePem;
+    TlsTestServer server(local, [](const std::string&) { return TlsTestServer::Reply{200, "{}"}; });
+    HttpsClient::Reset();
+    for (const char* file : {"test.pem", "missing.pem"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(settings.Set("redeem-ca", (dir.Path() / file).string(), &why));
+        settings.Apply();
+        auto op = HttpsClient::Get(server.Origin() + "/redeem/X");
+        ASSERT_TRUE(RunUntilDone(op));
+        EXPECT_EQ(op->Succeeded(), std::string(file) == "test.pem") << op->Error();
+    }
+    platform::StandInSettings::Reset();
 }
 
 }  // namespace

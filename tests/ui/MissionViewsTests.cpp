@@ -26,6 +26,7 @@
 #include "ui/MissionText.h"
 #include "ui/MissionsView.h"
 #include "ui/PauseButtonView.h"
+#include "ui/PromocodeView.h"
 #include "ui/Splash.h"
 #include "ui/StartView.h"
 #include "world/SectionTemplateLoader.h"
@@ -302,6 +303,11 @@ TEST_F(MissionViewsTest, TheDailyTasksOpenFromTheTitleAndThePrizeIsCollectedWith
     Save().SetDailyMetersCount(tasks->MaxThreeTask);
     daily->ClaimPrize();
     EXPECT_TRUE(Save().DailyPrizeCollected());
+    Frames(40);
+    ASSERT_TRUE(views->PromocodeUI->Visible()) << "the prize button opens the promo-code screen";
+    engine.InjectBackRequest();
+    Frames(40);
+    EXPECT_TRUE(daily->Visible());
     engine.InjectBackRequest();
     Frames(40);
     EXPECT_FALSE(daily->Visible());

@@ -24,6 +24,8 @@ void BuildMenuScreens(engine::Object* guiRoot, GuiViews& views);
 void BuildSystemScreens(engine::Object* guiRoot, GuiViews& views);
 // The fortune wheel, the consent error popup and the stand-ins of the consent form and the ads.
 void BuildServiceScreens(engine::Object* guiRoot, GuiViews& views);
+// The promo-code screen.
+void BuildPromoScreens(engine::Object* guiRoot, GuiViews& views);
 
 // Switches off every part of a view that is not one of its timelines, so it starts hidden.
 void StartHidden(engine::Object* view);

@@ -42,6 +42,7 @@ void BuildScreens(engine::Object* guiRoot) {
     BuildSaveMeScreens(guiRoot, *views);
     BuildDeathScreens(guiRoot, *views);
     BuildMissionScreens(guiRoot, *views);
+    screens::BuildPromoScreens(guiRoot, *views);
     BuildTutorialScreens(guiRoot, *views);
 }
 

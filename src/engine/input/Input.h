@@ -3,6 +3,7 @@
 // the next one. Edges ("went down this frame") therefore read the same however often they are asked.
 
 #include <bitset>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,6 +13,13 @@
 namespace engine {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
+
+// One piece of text input: text typed (UTF-8; a paste comes as one piece), or else an editing key
+// (Backspace, Delete, the arrows, Home, End), its repeats included.
+struct TextEntry {
+    std::string Text;
+    KeyCode Key = KeyCode::None;
+};
 inline constexpr int MouseButtonCount = 3;
 
 class Input {
@@ -38,6 +46,11 @@ public:
     bool TouchSupported() const { return touchSupported; }
     bool MousePresent() const { return mousePresent; }
 
+    // Text input is on this frame (something asked for it the frame before; see InputSystem).
+    bool TextInputActive() const { return textInput; }
+    // What reached text input this frame, in order; empty while it is off.
+    const std::vector<TextEntry>& TextEntries() const { return textEntries; }
+
 private:
     friend class InputSystem;
 
@@ -54,6 +67,8 @@ private:
     std::bitset<KeyCodeCount> keyHeld, keyDown, keyUp;
     bool touchSupported = false;
     bool mousePresent = false;
+    bool textInput = false;
+    std::vector<TextEntry> textEntries;
 };
 
 }  // namespace engine

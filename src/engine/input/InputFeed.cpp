@@ -73,6 +73,26 @@ void InputFeed::KeyDown(KeyCode key) {
     Push(std::move(e));
 }
 
+void InputFeed::TextTyped(std::string text) {
+    if (text.empty()) return;
+    if (text.size() > MaxTextBytes) {
+        // Cut at a character's start, so the text stays whole UTF-8.
+        size_t end = MaxTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
+    InputEvent e = Make(InputEvent::Kind::TextTyped);
+    e.Text = std::move(text);
+    Push(std::move(e));
+}
+
+void InputFeed::TextKey(KeyCode key) {
+    InputEvent e = Make(InputEvent::Kind::TextKey);
+    e.Code = static_cast<int>(key);
+    Push(std::move(e));
+}
+
 void InputFeed::KeyUp(KeyCode key) {
     InputEvent e = Make(InputEvent::Kind::KeyUp);
     e.Code = static_cast<int>(key);

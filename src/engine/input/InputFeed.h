@@ -29,6 +29,8 @@ struct InputEvent {
         ActionUp,
         JoystickConnected,
         JoystickDisconnected,
+        TextTyped,
+        TextKey,
     };
     Kind What = Kind::MouseMoved;
     long long Finger = 0;  // the back end's own finger id
@@ -36,6 +38,7 @@ struct InputEvent {
     int Code = 0;          // key, mouse button, action or joystick id
     int Joystick = -1;     // source of an action: a joystick id, or -1 for the keyboard
     std::string Name;      // joystick name
+    std::string Text;      // text typed
     ControllerType Type = ControllerType::Joystick;
 };
 
@@ -65,6 +68,12 @@ public:
     void JoystickConnected(std::string name, int id, ControllerType type = ControllerType::Joystick);
     // Raises the about-to-disconnect event, releases the joystick's actions, then the disconnect event.
     void JoystickDisconnected(int id);
+
+    // Text input (see InputSystem::WantTextInput): text typed or pasted, at most MaxTextBytes of it
+    // at a time, and an editing key pressed or repeated. Ignored while text input is off.
+    static constexpr size_t MaxTextBytes = 4096;
+    void TextTyped(std::string text);
+    void TextKey(KeyCode key);
 
     // What the device offers; these take effect at once rather than at the next pump.
     void SetTouchSupported(bool value) { touchSupported = value; }

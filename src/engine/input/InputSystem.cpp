@@ -50,6 +50,9 @@ void InputSystem::OnInput() {
     snapshot.keyDown.reset();
     snapshot.keyUp.reset();
     snapshot.mouseScroll = {};
+    snapshot.textEntries.clear();
+    snapshot.textInput = textWanted;
+    textWanted = false;
     snapshot.touchSupported = feed.TouchSupported();
     snapshot.mousePresent = feed.MousePresent();
     const Vector2 mouseStart = snapshot.mousePosition;
@@ -227,6 +230,13 @@ bool InputSystem::Apply(const InputEvent& e) {
         case Kind::JoystickConnected:
         case Kind::JoystickDisconnected:
             controllers.Apply(e);
+            return true;
+        case Kind::TextTyped:
+            if (snapshot.textInput) snapshot.textEntries.push_back({e.Text, KeyCode::None});
+            return true;
+        case Kind::TextKey:
+            if (snapshot.textInput && e.Code > 0 && e.Code < KeyCodeCount)
+                snapshot.textEntries.push_back({"", static_cast<KeyCode>(e.Code)});
             return true;
     }
     return true;

@@ -42,6 +42,13 @@ public:
     // The touches the recognizers were given this frame: the real ones, or the mouse standing in.
     const std::vector<Touch>& GestureTouches() const { return gestureTouches; }
 
+    // Text input stays on while something asks for it once a frame: asked in one frame, it is on in
+    // the next (the back end then sends typed text as text, not as keys, and a text field reads
+    // Input::TextEntries); a frame without the call turns it off the frame after.
+    void WantTextInput() { textWanted = true; }
+    // Asked for since the last pump: what the back end offers at its next one.
+    bool TextInputWanted() const { return textWanted; }
+
     void OnInput() override;
 
 private:
@@ -75,6 +82,7 @@ private:
     int lastTapCount = 0;
 
     // The mouse as touch 0.
+    bool textWanted = false;
     bool mouseAsTouch = true;
     bool realTouchSeen = false;
     bool mouseTouchDown = false;

@@ -40,7 +40,8 @@ TEST_F(ScriptedInputTest, ParseReadsEveryForm) {
         "46 key F11 down\n"
         "47 key left up\n"
         "60 action 3\n"
-        "61 action 5 down\n",
+        "61 action 5 down\n"
+        "70 type WELCOME   2027\n",
         &error);
     ASSERT_TRUE(parsed) << error;
     using K = ScriptAction::Kind;
@@ -67,6 +68,9 @@ TEST_F(ScriptedInputTest, ParseReadsEveryForm) {
             case K::ActionRelease:
                 s += "release action " + std::to_string(a.Action);
                 break;
+            case K::Text:
+                s += "type " + a.Text;
+                break;
         }
         got.push_back(s);
     }
@@ -84,6 +88,7 @@ TEST_F(ScriptedInputTest, ParseReadsEveryForm) {
                        "60 press action 3",
                        "61 release action 3",
                        "61 press action 5",
+                       "70 type WELCOME 2027",
                    }));
 }
 
@@ -97,6 +102,7 @@ TEST_F(ScriptedInputTest, ParseNamesTheBadLineAndWhy) {
         tooMany += "0 swipe down 3600\n";
     for (const Case& c : {
              Case{"10 jump", "line 1: unknown action \"jump\""},
+             Case{"10 type", "line 1: type takes the text to type"},
              Case{"\n# fine\nten tap", "line 3: \"ten\" is not a frame number"},
              Case{"-1 tap", "line 1: \"-1\" is not a frame number"},
              Case{"5", "line 1: an action must follow the frame number"},

@@ -164,6 +164,14 @@ bool ParseLine(const std::vector<std::string>& w, size_t line, InputScript& scri
         }
         return true;
     }
+    if (verb == "type") {
+        if (args == 0) return Fail(error, line, "type takes the text to type");
+        std::string text = w[2];
+        for (size_t i = 3; i < w.size(); ++i)
+            text += " " + w[i];
+        script.Type(*frame, std::move(text));
+        return true;
+    }
     return Fail(error, line, "unknown action " + Word(w[1]));
 }
 
@@ -217,6 +225,13 @@ InputScript& InputScript::KeyDown(int frame, KeyCode key) {
 InputScript& InputScript::KeyUp(int frame, KeyCode key) {
     ScriptAction a = Make(ScriptAction::Kind::KeyRelease, frame);
     a.Key = key;
+    actions.push_back(a);
+    return *this;
+}
+
+InputScript& InputScript::Type(int frame, std::string text) {
+    ScriptAction a = Make(ScriptAction::Kind::Text, frame);
+    a.Text = std::move(text);
     actions.push_back(a);
     return *this;
 }
@@ -338,6 +353,12 @@ void ScriptedInput::Play(const InputScript& script) {
                 InputEvent e =
                     event(a.What == ScriptAction::Kind::ActionPress ? Kind::ActionDown : Kind::ActionUp);
                 e.Code = a.Action;
+                Add(f, e);
+                break;
+            }
+            case ScriptAction::Kind::Text: {
+                InputEvent e = event(Kind::TextTyped);
+                e.Text = a.Text;
                 Add(f, e);
                 break;
             }

@@ -9,6 +9,7 @@
 //   40 tap                   a tap at the screen centre; "40 tap 360 640" at a point
 //   45 key space             pressed this frame, released the next; "key space down" / "key space up"
 //   60 action 3              the same for controller action 3 from the keyboard; "action 3 down" / "up"
+//   70 type WELCOME 2027     text typed into the text field that takes text (the words, one space apart)
 
 #include <cstddef>
 #include <deque>
@@ -28,7 +29,7 @@ namespace engine {
 class Engine;
 
 struct ScriptAction {
-    enum class Kind { Swipe, Tap, KeyPress, KeyRelease, ActionPress, ActionRelease };
+    enum class Kind { Swipe, Tap, KeyPress, KeyRelease, ActionPress, ActionRelease, Text };
     Kind What = Kind::Tap;
     int Frame = 0;
     // Swipe and tap positions; with FromScreenCentre they are offsets from the centre of the screen,
@@ -40,6 +41,7 @@ struct ScriptAction {
     int Frames = 6;  // a swipe's moves: one per frame, the last one at To, where the finger lifts
     KeyCode Key = KeyCode::None;
     int Action = 0;
+    std::string Text;
 };
 
 class InputScript {
@@ -68,6 +70,7 @@ public:
     InputScript& Action(int frame, int action);
     InputScript& ActionDown(int frame, int action);
     InputScript& ActionUp(int frame, int action);
+    InputScript& Type(int frame, std::string text);
 
     const std::vector<ScriptAction>& Actions() const { return actions; }
     bool Empty() const { return actions.empty(); }

@@ -43,6 +43,8 @@ bool SdlBackend::Open(const SdlBackendOptions& options, std::string* error) {
     sdlInitialized = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+    // SDL starts with text input on; the game turns it on while a text field wants it.
+    SDL_StopTextInput();
 
     int width = options.Width, height = options.Height;
     if (width <= 0 || height <= 0) {
@@ -159,7 +161,17 @@ void SdlBackend::SetFullscreen(bool value) {
 }
 
 void SdlBackend::PumpEvents(Engine& engine) {
-    InputFeed& feed = InputSystem::Install(engine).Feed();
+    InputSystem& input = InputSystem::Install(engine);
+    InputFeed& feed = input.Feed();
+    // Text input follows what the game asked for in the last frame.
+    if (input.TextInputWanted() != mapper.TextMode()) {
+        mapper.SetTextMode(input.TextInputWanted());
+        if (mapper.TextMode()) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     feed.SetMousePresent(true);
     feed.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     UpdateViewport();

@@ -42,9 +42,18 @@ size_t Bit(int index) {
     return static_cast<size_t>(index);
 }
 
+std::string ClipboardWithSdl() {
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string copy = text;
+    SDL_free(text);
+    return copy;
+}
+
 }  // namespace
 
-SdlInputMapper::SdlInputMapper() : openController(OpenWithSdl), closeController(CloseWithSdl) {}
+SdlInputMapper::SdlInputMapper()
+    : openController(OpenWithSdl), closeController(CloseWithSdl), readClipboard(ClipboardWithSdl) {}
 
 SdlInputMapper::~SdlInputMapper() {
     CloseControllers();
@@ -191,6 +200,35 @@ int SdlInputMapper::ActionForButton(int button) {
     }
 }
 
+bool SdlInputMapper::TypesText(SDL_Keycode key) {
+    return (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) || key == SDLK_SPACE ||
+           key == SDLK_MINUS || key == SDLK_EQUALS || key == SDLK_COMMA || key == SDLK_PERIOD ||
+           key == SDLK_SLASH;
+}
+
+bool SdlInputMapper::MapTextKey(const SDL_KeyboardEvent& e, InputFeed& feed) {
+    const SDL_Keycode sym = e.keysym.sym;
+    const bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    const bool shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    if ((ctrl && sym == SDLK_v) || (shift && sym == SDLK_INSERT)) {
+        if (readClipboard) feed.TextTyped(readClipboard());
+        return true;
+    }
+    switch (sym) {
+        case SDLK_BACKSPACE:
+        case SDLK_DELETE:
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+        case SDLK_HOME:
+        case SDLK_END:
+            feed.TextKey(KeyFor(sym));
+            // The arrows move the caret, not the focus; the others are keys as well.
+            return sym == SDLK_LEFT || sym == SDLK_RIGHT;
+        default:
+            return TypesText(sym) || ctrl;
+    }
+}
+
 void SdlInputMapper::ReleaseHeld(InputFeed& feed) {
     for (int k = 0; k < KeyCodeCount; ++k) {
         if (heldKeys[Bit(k)]) feed.KeyUp(static_cast<KeyCode>(k));
@@ -215,6 +253,7 @@ void SdlInputMapper::ReleaseHeld(InputFeed& feed) {
 void SdlInputMapper::MapKey(const SDL_KeyboardEvent& e, bool down, InputFeed& feed, SdlEventEffect& effect) {
     const SDL_Keycode sym = e.keysym.sym;
     if (down) {
+        if (textMode && MapTextKey(e, feed)) return;
         if (e.repeat) return;
         const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
         if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt)) {
@@ -283,6 +322,9 @@ SdlEventEffect SdlInputMapper::Map(const SDL_Event& event, InputFeed& feed) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             MapKey(event.key, event.type == SDL_KEYDOWN, feed, effect);
+            break;
+        case SDL_TEXTINPUT:
+            if (textMode) feed.TextTyped(event.text.text);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -10,6 +10,11 @@
 //   focus lost / gained    every touch cancelled and held keys and actions released, then focus
 //   minimize / restore     application pause
 //   SDL_QUIT               a quit request
+//   text mode              while a text field asks for text: SDL's text events as text typed,
+//                          Ctrl+V and Shift+Insert as the clipboard's text typed, Backspace, Delete,
+//                          the arrows, Home and End (repeats too) as editing keys; keys that type
+//                          (letters, digits, Space, punctuation) are not passed on as keys then,
+//                          and the arrows press no actions (Return still submits)
 // Mouse events SDL makes up from touches are dropped, so a finger is never counted twice.
 
 #include <SDL.h>
@@ -53,6 +58,8 @@ public:
     // instance id. Tests replace both; by default they are SDL's.
     using ControllerOpener = std::function<std::optional<OpenedController>(int deviceIndex)>;
     using ControllerCloser = std::function<void(int instanceId)>;
+    // The clipboard's text; by default SDL's.
+    using ClipboardReader = std::function<std::string()>;
 
     SdlInputMapper();
     ~SdlInputMapper();
@@ -60,6 +67,10 @@ public:
     SdlInputMapper& operator=(const SdlInputMapper&) = delete;
 
     void SetControllerFunctions(ControllerOpener open, ControllerCloser close);
+    void SetClipboardReader(ClipboardReader reader) { readClipboard = std::move(reader); }
+    // Text mode on or off (the back end follows the input system's wish at each pump).
+    void SetTextMode(bool on) { textMode = on; }
+    bool TextMode() const { return textMode; }
 
     // Window size in SDL's coordinates and the drawable size in pixels, for mouse and touch positions.
     void SetViewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
@@ -70,6 +81,8 @@ public:
     static KeyCode KeyFor(SDL_Keycode key);
     // The action an SDL key presses, or -1.
     static int ActionForKey(SDL_Keycode key);
+    // Keys that type a character, which text mode takes as text only.
+    static bool TypesText(SDL_Keycode key);
     // The action a controller button presses, or -1 (B asks to go back instead).
     static int ActionForButton(int button);
 
@@ -90,8 +103,13 @@ private:
     };
     Controller* FindController(int id);
 
+    // Text mode's part of a key press: true when the press is text mode's alone.
+    bool MapTextKey(const SDL_KeyboardEvent& key, InputFeed& feed);
+
     ControllerOpener openController;
     ControllerCloser closeController;
+    ClipboardReader readClipboard;
+    bool textMode = false;
     std::vector<Controller> controllers;  // the open ones
     float scaleX = 1, scaleY = 1;
     float drawableWidth = 0, drawableHeight = 0;

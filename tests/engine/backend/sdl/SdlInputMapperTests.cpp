@@ -48,6 +48,10 @@ std::string Describe(const InputEvent& e) {
             return "JoystickConnected " + std::to_string(e.Code) + " " + e.Name;
         case K::JoystickDisconnected:
             return "JoystickDisconnected " + std::to_string(e.Code);
+        case K::TextTyped:
+            return "TextTyped " + e.Text;
+        case K::TextKey:
+            return std::string("TextKey ") + ToString(static_cast<KeyCode>(e.Code));
     }
     return "?";
 }
@@ -164,6 +168,32 @@ TEST_F(SdlInputMapperTest, KeysGiveRawKeysActionsAndRequests) {
         EXPECT_EQ(last.BackRequest, c.back) << SDL_GetKeyName(c.sym);
         EXPECT_EQ(last.ToggleFullscreen, c.fullscreen) << SDL_GetKeyName(c.sym);
     }
+}
+
+TEST_F(SdlInputMapperTest, InTextModeTypingIsTextAndTheEditingKeysRepeat) {
+    mapper.SetClipboardReader([] { return std::string("PASTED"); });
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "k");
+    EXPECT_EQ(Feed({Key(true, SDLK_k), typed, Key(false, SDLK_k)}), (Lines{"KeyDown K", "KeyUp K"}))
+        << "out of text mode no text arrives";
+
+    mapper.SetTextMode(true);
+    EXPECT_EQ(
+        Feed({Key(true, SDLK_k), typed, Key(false, SDLK_k), Key(true, SDLK_SPACE), Key(false, SDLK_SPACE)}),
+        Lines{"TextTyped k"})
+        << "keys that type are text alone, so Space submits nothing";
+    EXPECT_EQ(Feed({Key(true, SDLK_BACKSPACE), Key(true, SDLK_BACKSPACE, 0, true), Key(false, SDLK_BACKSPACE),
+                    Key(true, SDLK_LEFT), Key(true, SDLK_LEFT, 0, true), Key(false, SDLK_LEFT)}),
+              (Lines{"TextKey Backspace", "KeyDown Backspace", "TextKey Backspace", "KeyUp Backspace",
+                     "TextKey LeftArrow", "TextKey LeftArrow"}))
+        << "the arrows move the caret, not the focus";
+    EXPECT_EQ(Feed({Key(true, SDLK_v, KMOD_LCTRL), Key(true, SDLK_INSERT, KMOD_LSHIFT)}),
+              (Lines{"TextTyped PASTED", "TextTyped PASTED"}));
+    EXPECT_EQ(Feed({Key(true, SDLK_RETURN), Key(false, SDLK_RETURN), Key(true, SDLK_ESCAPE)}),
+              (Lines{"KeyDown Return", "ActionDown 5 -1", "KeyUp Return", "ActionUp 5 -1", "KeyDown Escape"}))
+        << "Return still submits, Escape still goes back";
+    EXPECT_TRUE(last.BackRequest);
 }
 
 TEST_F(SdlInputMapperTest, ReleasesFollowPressesAndRepeatsAreDropped) {
