@@ -37,9 +37,8 @@ CodeEntryField* BuildField(Object* parent) {
     measure->SetEnabled(false);
     field->Measure = measure;
     field->Placeholder =
-        &Label(o, "Placeholder", {CodeLeft, 0},
-               {3.4f, palette::TextDim, false, TextAnchor::MiddleLeft, {FieldWidth - 0.5f, 0.6f}},
-               "PromoCodePlaceholder")
+        &Label(o, "Placeholder", {CodeLeft + 0.1f, 0},
+               {3.8f, palette::TextDim, false, TextAnchor::MiddleLeft}, "PromoCodePlaceholder")
              ->Owner();
     field->Caret =
         &Sprite(o, "Caret", {CodeLeft, 0}, {Shape::Rect({0.03f, 0}, {0.06f, 0.56f}, palette::Coin)})->Owner();
@@ -49,26 +48,27 @@ CodeEntryField* BuildField(Object* parent) {
 PromocodeView* BuildPromocode(Object* root) {
     auto* view = AddScreen<PromocodeView>(root, "PromocodeUI", PromoDepth);
     Object* o = &view->Owner();
-    Dialog dialog = AddDialog(o, {4.8f, 5.4f}, 0.2f);
+    // The daily tasks' size, so that it covers the screen it opens from.
+    Dialog dialog = AddDialog(o, {4.8f, 6.6f}, 0);
     Object* panel = dialog.Panel;
-    Label(panel, "Title", {0, 2.15f}, {6, palette::TextGold, true, TextAnchor::MiddleCenter, {4.2f, 0.75f}},
+    Label(panel, "Title", {0, 2.65f}, {6, palette::TextGold, true, TextAnchor::MiddleCenter, {4.2f, 0.75f}},
           "PromoCode");
     view->GooglePlayText =
-        &Label(panel, "GooglePlayText", {0, 1.3f},
+        &Label(panel, "GooglePlayText", {0, 1.7f},
                {3.2f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.2f, 0.9f}, true}, "PromoCodeHint")
              ->Owner();
 
-    Object* entry = Make("Entry", panel, {0, 0.15f});
+    Object* entry = Make("Entry", panel, {0, 0.3f});
     view->Entry = entry;
     view->CodeField = BuildField(entry);
     view->RedeemButton = AddButton(entry, "RedeemButton", {0, -1.1f}, {2.6f, 0.8f}, ButtonStyle::Primary,
                                    "PromoCodeRedeem", 4);
-    view->Unavailable = &Label(panel, "Unavailable", {0, -0.3f},
+    view->Unavailable = &Label(panel, "Unavailable", {0, -0.2f},
                                {3.6f, palette::Text, false, TextAnchor::MiddleCenter, {4.2f, 1.4f}, true},
                                "PromoCodeUnavailable")
                              ->Owner();
 
-    view->Back = AddButton(panel, "Back", {0, -2.15f}, {1.9f, 0.8f}, ButtonStyle::Secondary, "Back", 4);
+    view->Back = AddButton(panel, "Back", {0, -2.35f}, {1.9f, 0.8f}, ButtonStyle::Secondary, "Back", 4);
     return view;
 }
 
