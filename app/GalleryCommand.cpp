@@ -50,14 +50,14 @@ constexpr float GalleryOrthographicSize = 11.7f;  // half the view's height, in 
 
 // The gallery: a shaft seven cells wide holding every block kind, built on a grid of its own. Each
 // character of a row is a cell: '#' side wall, 'o' earth, 'X' stone, 'L'/'R' stone sticking out of
-// the left/right wall, 'c' cracked, 'p' push, 'g' gift, 'b' bars, '^' spike, '$' coin, 'G' earth
+// the left/right wall, 'c' cracked, 'p' push, 'g' gift, 'm' store, 'b' bars, '^' spike, '$' coin, 'G' earth
 // holding 25 coins (it glows), 'B' earth broken at the start (its burst), 'D'/'M'/'Q' the digger,
 // the miner and the robot; below them the moving and dangerous blocks: 'T' a crusher with its head
 // out, 'A' a shooter winding up with a fireball on its way, 'S'/'s' smashing blocks, 'v' a falling
 // spike, 'q' the squash-follow block and 'P' a moving platform.
 constexpr const char* GalleryRows[] = {
     "#.....#", "#D.M.Q#", "#ooooo#", "#o$.$o#", "#o...o#", "#o^.^o#", "#oXBXo#", "#.....#",
-    "#L...R#", "#.....#", "#cc.pp#", "#cc.pp#", "#.g.G.#", "#ooooo#", "#oboXo#", "#ooooo#",
+    "#L...R#", "#.....#", "#cc.pp#", "#cc.pp#", "#.g.Gm#", "#ooooo#", "#oboXo#", "#ooooo#",
     "#T.A..#", "#.....#", "#.....#", "#S.v.q#", "#.....#", "#P.s..#", "#ooooo#",
 };
 constexpr int GalleryHeight = static_cast<int>(std::size(GalleryRows));

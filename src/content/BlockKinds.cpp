@@ -15,11 +15,14 @@
 #include "engine/scene/Object.h"
 #include "objects/BarsCube.h"
 #include "objects/CrackedCube.h"
+#include "objects/GiftCube.h"
 #include "objects/Spike.h"
+#include "objects/StoreCube.h"
 #include "world/Breakable.h"
 #include "world/Coin.h"
 #include "world/ObjectKinds.h"
 #include "world/TileMap.h"
+#include "world/Walker.h"
 #include "world/WorldObject.h"
 
 namespace game {
@@ -81,6 +84,13 @@ WorldObject* Collected(engine::Object& block, const BlockKind& kind) {
     return AddGridObject<Coin>(block, kind);
 }
 
+// The daily gift's block falls with its walker.
+WorldObject* Gifted(engine::Object& block, const BlockKind& kind) {
+    auto* gift = AddGridObject<GiftCube>(block, kind);
+    gift->Walker = block.AddComponent<Walker>();
+    return gift;
+}
+
 // The table, in the order of the world's templates.
 const BlockKind kinds[] = {
     {
@@ -137,6 +147,7 @@ const BlockKind kinds[] = {
         .Name = "GiftCube",
         .Letter = 'g',
         .TemplateId = "9d1c3b5a7e9f0a2b4c6d8e0f1a3b5c7d",
+        .Behaviour = &Gifted,
         .Look = &AddGiftCubeLooks,
         .BreakStyle = {palette::Gift, 16, 4.5f, 0.14f, 0.6f, 1.0f},
         .BreakSound = sounds::Gift,
@@ -238,6 +249,16 @@ const BlockKind kinds[] = {
         .Behaviour = &Shooter,
         .Look = &AddArrowSourceLooks,
         .BreakStyle = {.Color = palette::StoneDark},
+        .Flags = {.Breakable = true, .Hermetic = true},
+    },
+    {
+        .Name = "StoreCube",
+        .Letter = 'm',
+        .TemplateId = "673d3e953c863e16a46424157b410d23",
+        .Behaviour = &Plain<StoreCube>,
+        .Look = &AddStoreCubeLooks,
+        .BreakStyle = {palette::Coin, 16, 4.0f, 0.12f, 0.5f, 1.0f},
+        .BreakSound = sounds::Gift,
         .Flags = {.Breakable = true, .Hermetic = true},
     },
 };

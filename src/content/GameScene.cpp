@@ -45,6 +45,7 @@
 #include "player/HardBootsDef.h"
 #include "player/HeavyBootsDef.h"
 #include "player/ParachuteDef.h"
+#include "progression/GiftManager.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionTable.h"
 #include "progression/TutorialHost.h"
@@ -257,6 +258,7 @@ void BuildGameScene(engine::Scene&) {
     Object::Create("AchievementManager")->AddComponent<AchievementManager>();
     GameServices::Connect();
     // The table is handed over before the manager's creation, which reads the saved completions into it.
+    Object::Create("GiftManager")->AddComponent<GiftManager>();
     auto* missions = Object::Create("MissionManager")->AddComponent<MissionManager>();
     if (const std::optional<MissionTable> table = MissionTable::LoadGameData()) table->AddTo(*missions);
 

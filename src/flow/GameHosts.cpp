@@ -21,6 +21,8 @@
 #include "player/DiggerHost.h"
 #include "player/ItemDef.h"
 #include "progression/DailyTaskManager.h"
+#include "progression/Gift.h"
+#include "progression/GiftManager.h"
 #include "progression/MissionManager.h"
 #include "progression/SaveMePacks.h"
 #include "progression/TutorialHost.h"
@@ -34,6 +36,7 @@
 #include "ui/GuiViews.h"
 #include "ui/InGameMissionCompleteView.h"
 #include "ui/InGameStoreItemView.h"
+#include "ui/ItemGetView.h"
 #include "ui/LoseMissionsView.h"
 #include "ui/LoseView.h"
 #include "ui/PauseView.h"
@@ -123,6 +126,9 @@ void Game::FillDiggerHost(DiggerHost& digger) {
     digger.ActivateItem = [this](Digger& d, const std::string& name) {
         if (ItemDef* item = GetItem(name)) item->Activate(&d);
     };
+    digger.FadeTime = [this](float timeScale, float pitch, float length) {
+        return FadeTime(timeScale, pitch, length);
+    };
     digger.CharacterDown = [this] {
         StartRoutine(FadeTime(0.1f, 0.8f, 0.01f));
         if (const game::GameCamera* rig = GameCamera.Get()) {
@@ -202,6 +208,23 @@ void Game::FillDiggerHost(DiggerHost& digger) {
     digger.ShowFortuneWheel = [] {
         if (WheelView* wheel = Gui::Views ? Gui::Views->WheelView.Get() : nullptr) wheel->ShowAnimated();
     };
+    digger.GetItem = [this](const std::string& name) { return GetItem(name); };
+    digger.ShowStoreCard = [](WorldObject* store) {
+        InGameStoreItemView* card = Gui::Views ? Gui::Views->InGameStoreItemView.Get() : nullptr;
+        if (card && !card->Visible()) card->ShowAnimated(dynamic_cast<StoreCube*>(store));
+    };
+    digger.HideStoreCard = [](WorldObject* store) {
+        if (InGameStoreItemView* card = Gui::Views ? Gui::Views->InGameStoreItemView.Get() : nullptr)
+            card->HideAnimated(dynamic_cast<StoreCube*>(store));
+    };
+    digger.ShowItemGet = [](const std::string& item) {
+        if (ItemGetView* view = Gui::Views ? Gui::Views->ItemGet.Get() : nullptr) view->ShowAnimated(item);
+    };
+    digger.CanShowAd = [this] { return CanShowAd(); };
+    digger.ChooseGift = [](const engine::DateTime& now) {
+        return GiftManager::HasInstance() ? GiftManager::Instance().Choose(now).Name : std::string();
+    };
+    digger.RedeemGift = [](const std::string& item) { Gift{GiftType::Item, item}.Redeem(); };
 }
 
 void Game::FillTutorialHost(TutorialHost& tutorial) {
@@ -229,6 +252,7 @@ void Game::FillTutorialHost(TutorialHost& tutorial) {
                 Gui::Views ? Gui::Views->InGameMissionCompleteView.Get() : nullptr)
             banner->ShowMissionCompleted(status);
     };
+    tutorial.StartRun = [this] { StartRunDefault(); };
 }
 
 void Game::FillProgressionHooks() {
@@ -266,6 +290,11 @@ void Game::FillProgressionHooks() {
             achievements.NotifyEscapeRurav();
         }
     };
+    Hooks.RefreshGifts = [] {
+        if (GiftManager::HasInstance()) GiftManager::Instance().Refresh();
+    };
+    Hooks.GiftNeverScheduled = &GiftManager::NeverScheduled;
+    Hooks.ScheduleGift = &GiftManager::Schedule;
 }
 
 void Game::FillGuiHost(GuiHost& gui) {

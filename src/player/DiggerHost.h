@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
@@ -84,6 +85,22 @@ public:
     // follows already), the fortune wheel shown.
     std::function<void()> ActivateChicken;
     std::function<void()> ShowFortuneWheel;
+    // What the store and gift blocks need: an item by name (none, with the lookup's error, for an
+    // unknown one), the store card shown or hidden for a block (a hide acts only when the card shows
+    // that block), the item pop-up, and whether an advertisement can be shown now. Unset: no item,
+    // no card, no pop-up, no advertisement.
+    std::function<ItemDef*(const std::string& name)> GetItem;
+    std::function<void(WorldObject* store)> ShowStoreCard;
+    std::function<void(WorldObject* store)> HideStoreCard;
+    std::function<void(const std::string& item)> ShowItemGet;
+    std::function<bool()> CanShowAd;
+    // The daily gift: the name of the item given on a day (local date and time), and giving the
+    // gift of that item. Unset: no gift.
+    std::function<std::string(const engine::DateTime& now)> ChooseGift;
+    std::function<void(const std::string& item)> RedeemGift;
+    // The game's slow-motion fade of time scale and world pitch (the bomb's). Unset: the time scale
+    // alone is faded.
+    std::function<engine::Routine(float timeScale, float pitch, float length)> FadeTime;
 
     // What the creatures beyond the character need: the game's noise (the chasing dragon wakes at the
     // first; the listener's id stops it), the follow camera's shake, and the story achievements of the

@@ -4,9 +4,48 @@
 #include <typeinfo>
 
 #include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Object.h"
 #include "game/GameVars.h"
 
 namespace game {
+
+namespace {
+
+void CopyInto(const engine::Object& source, engine::Object& copy, int layer) {
+    copy.SetLayer(layer);
+    copy.SetTag(source.Tag());
+    copy.SetLocalPosition(source.LocalPosition());
+    copy.SetLocalRotation(source.LocalRotation());
+    copy.SetLocalScale(source.LocalScale());
+    if (const auto* from = source.GetComponent<engine::SpriteRenderer>()) {
+        auto* to = copy.AddComponent<engine::SpriteRenderer>();
+        to->SetShapes(from->Shapes());
+        if (from->Picture()) to->SetPicture(from->Picture(), from->PictureSize());
+        to->SetPictureCenter(from->PictureCenter());
+        to->SetFlipX(from->FlipX());
+        to->SetFlipY(from->FlipY());
+        to->SetColor(from->GetColor());
+        to->SetSortingLayer(from->SortingLayer());
+        to->SetSortingOrder(from->SortingOrder());
+        to->SetSharedMaterial(from->SharedMaterial());
+        to->SetEnabled(from->Enabled());
+    }
+    for (const engine::Object* child : source.Children()) {
+        engine::Object* made = engine::Object::Create(child->Name(), &copy);
+        made->SetActive(child->ActiveSelf());
+        CopyInto(*child, *made, layer);
+    }
+}
+
+}  // namespace
+
+engine::Object* ItemDef::CopyIcon(const engine::Object& source, engine::Object* parent) {
+    engine::Object* copy = engine::Object::Create(source.Name(), parent);
+    CopyInto(source, *copy, parent ? parent->Layer() : source.Layer());
+    copy->SetActive(true);
+    return copy;
+}
 
 bool ItemDef::Redundant(const Digger* digger, const std::vector<ItemDef*>& items) const {
     if (IsActive(digger)) return true;

@@ -26,6 +26,11 @@ public:
     // The same kind of item at the same price.
     virtual bool Equals(const ItemDef& other) const;
 
+    // A copy of an item's icon (its object tree with the looks of its sprites) under parent, switched
+    // on and moved to parent's layer. Item icons live hidden in the game scene; the screens and the
+    // store blocks show copies.
+    static engine::Object* CopyIcon(const engine::Object& source, engine::Object* parent);
+
     bool StoreItem() const { return Cost > 0; }
     // A fresh random price on every read: Cost times a store multiplier from 1.0 to 1.9, rounded to
     // the nearest coin, halves to even.

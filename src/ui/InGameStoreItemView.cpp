@@ -11,24 +11,8 @@
 
 namespace game {
 
-namespace {
-
-// The store block names its item once it has chosen one; blocks without that field yet offer none.
-template <typename Cube>
-ItemDef* ItemOf(Cube* cube) {
-    if constexpr (requires { cube->Item.Get(); }) {
-        return cube->Item.Get();
-    } else if constexpr (requires { static_cast<ItemDef*>(cube->Item); }) {
-        return cube->Item;
-    } else {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
 ItemDef* InGameStoreItemView::OfferedItem(StoreCube* cube) {
-    return cube ? ItemOf(cube) : nullptr;
+    return cube ? cube->Item() : nullptr;
 }
 
 void InGameStoreItemView::ShowAnimated(StoreCube* cube) {

@@ -57,6 +57,7 @@ TEST_F(BlockLooksTest, EveryKindDrawsOnItsLayersAndBreaksItsLookAway) {
         {"CrackedCube", {sorting::Blocks, sorting::Pickups}, sorting::Blocks, true},
         {"PushCube", {sorting::Blocks}, sorting::Blocks, true},
         {"GiftCube", {sorting::Blocks}, sorting::Blocks, true},
+        {"StoreCube", {sorting::Blocks}, sorting::Blocks, true},
         {"BarsCube", {sorting::Blocks, sorting::Hazards}, sorting::Blocks, true},
         {"Spike", {sorting::Hazards}, sorting::Hazards, false},
         {"CoinCube", {sorting::Pickups}, sorting::Pickups, false},

@@ -708,6 +708,7 @@ TEST_F(ScreensTest, TheBombButtonShowsWithBombsAndStepsAsideForTheStoreCard) {
 
     Object* block = Make("StoreBlock");
     auto* cube = block->AddComponent<game::StoreCube>();
+    cube->SetEnabled(false);  // with nobody beside it, it would hide the card itself
     card->ShowAnimated(cube);
     Frames(1);
     EXPECT_TRUE(items->IsPlayingSequence("Outro"));
@@ -731,6 +732,9 @@ TEST_F(ScreensTest, TheStoreCardBelongsToTheBlockItShows) {
     game::InGameStoreItemView* card = views->InGameStoreItemView.Get();
     auto* a = Make("StoreBlockA")->AddComponent<game::StoreCube>();
     auto* b = Make("StoreBlockB")->AddComponent<game::StoreCube>();
+    // Shown and hidden by hand here: with nobody beside them, they would hide the card themselves.
+    a->SetEnabled(false);
+    b->SetEnabled(false);
     engine::Timeline* intro = card->GetSequence("Intro");
 
     card->ShowAnimated(a);

@@ -90,6 +90,7 @@ TEST_F(BlockKindsTest, EveryKindIsAGridObjectWithAnIdOfItsOwn) {
         {"ThwompCube", false, true, false},
         {"ThwompCubeSide", false, true, false},
         {"ArrowSource", true, true, false},
+        {"StoreCube", true, true, false},
     };
     std::set<std::string> ids;
     for (const auto& c : cases) {

@@ -9,12 +9,16 @@
 #include "content/looks/ParticleLook.h"
 #include "content/looks/SortingLayers.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Timeline.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/Object.h"
 #include "objects/BarsCube.h"
 #include "objects/CrackedCube.h"
+#include "objects/GiftCube.h"
+#include "objects/StoreCube.h"
 #include "world/Breakable.h"
 #include "world/CoinGlow.h"
 #include "world/TileParts.h"
@@ -53,6 +57,7 @@ constexpr Material WallBlock{palette::Wall,      palette::Stone, palette::WallMo
 constexpr Material Cracked{palette::Sand, palette::SandLight, palette::Earth, palette::EarthEdge};
 constexpr Material PushBlock{palette::Push, palette::PushLight, palette::PushDark, Color::Hex(0x33204c)};
 constexpr Material GiftBlock{palette::Gift, Color::Hex(0x86daf2), palette::GiftDark, Color::Hex(0x144a5e)};
+constexpr Material StoreFrame{palette::Stone, palette::StoneLight, palette::StoneDark, palette::StoneEdge};
 constexpr Material BarsFrame{palette::StoneDark, palette::Stone, palette::StoneEdge, palette::StoneEdge};
 
 Shape Body(const Material& m) {
@@ -364,6 +369,84 @@ BlockLook AddGiftCubeLooks(Object& block) {
                   Box(0, 0.08f, 0.14f, 0.14f, palette::CoinShine)});
     b.Edges(visual, GiftBlock);
     LookBuilder::Sort(visual);
+
+    // The day's item on a badge over the knot, and the crown above the box.
+    auto* gift = block.GetComponent<GiftCube>();
+    Object* icon = b.Piece(b.look.Model, "IconParent", sorting::Blocks, sorting::block::Ornament,
+                           {Shape::Circle({0, 0}, 0.27f, palette::CoinShine).WithOutline(knot, 0.04f)});
+    icon->SetLocalPosition({0, -0.04f, 0});
+    Object* crown = b.Piece(b.look.Model, "Crown", sorting::Blocks, sorting::block::Overlay,
+                            {Shape::Polygon({{-0.24f, 0.42f},
+                                             {-0.24f, 0.66f},
+                                             {-0.12f, 0.52f},
+                                             {0, 0.7f},
+                                             {0.12f, 0.52f},
+                                             {0.24f, 0.66f},
+                                             {0.24f, 0.42f}},
+                                            palette::Coin)});
+    if (gift) {
+        gift->IconParent = icon;
+        gift->IconScale = {0.55f, 0.55f, 1};
+        gift->Crown = crown;
+    }
+    return b.look;
+}
+
+BlockLook AddStoreCubeLooks(Object& block) {
+    LookBuilder b(block);
+    Object* visual = b.Visual("Store");
+    // A stone stall with a dark shop window and a gold sill.
+    b.BlockPiece(visual, "Middle", sorting::block::Middle,
+                 {Body(StoreFrame), Shape::RoundedRect({0, 0.1f}, {0.82f, 0.62f}, 0.08f, palette::ShaftDeep),
+                  Box(0, -0.22f, 0.86f, 0.05f, palette::CoinDark)});
+    b.Edges(visual, StoreFrame);
+    LookBuilder::Sort(visual);
+
+    auto* store = block.GetComponent<StoreCube>();
+    Object* icon = b.Piece(b.look.Model, "IconParent", sorting::Blocks, sorting::block::Ornament,
+                           {Shape::Circle({0, 0}, 0.26f, palette::ShaftLight)});
+    icon->SetLocalPosition({0, 0.1f, 0});
+
+    // The price: a coin and the number drawn for the item.
+    Object* price = Object::Create("CostContainer", b.look.Model);
+    price->SetLocalPosition({0, -0.35f, 0});
+    b.Piece(price, "Coin", sorting::Blocks, sorting::block::Overlay,
+            {Shape::Circle({-0.2f, 0}, 0.09f, palette::Coin).WithOutline(palette::CoinDark, 0.025f)});
+    Object* digits = Object::Create("Cost", price);
+    digits->SetLocalPosition({0.06f, 0, 0});
+    auto* text = digits->AddComponent<engine::TextRenderer>();
+    text->SetFontSize(2.4f);
+    text->SetBold(true);
+    text->SetColor(palette::TextGold);
+    text->SetAnchor(engine::TextAnchor::MiddleCenter);
+    text->SetSortingLayer(sorting::Blocks);
+    text->SetSortingOrder(sorting::block::Overlay);
+
+    // Watching an advertisement pays: a play sign in place of the price.
+    Object* ad = Object::Create("AdContainer", b.look.Model);
+    ad->SetLocalPosition({0, -0.35f, 0});
+    b.Piece(ad, "Play", sorting::Blocks, sorting::block::Overlay,
+            {Shape::RoundedRect({0, 0}, {0.36f, 0.2f}, 0.06f, palette::Danger),
+             Shape::Polygon({{-0.05f, 0.06f}, {-0.05f, -0.06f}, {0.07f, 0}}, palette::Text)});
+    ad->SetActive(false);
+
+    if (store) {
+        store->IconParent = icon;
+        store->IconScale = {0.55f, 0.55f, 1};
+        store->Cost = text;
+        store->CostContainer = price;
+        store->AdContainer = ad;
+        // The stall shakes when the character cannot pay: a jolt up from below, down from above.
+        for (const float jolt : {0.08f, -0.08f}) {
+            Object* o = Object::Create(jolt > 0 ? "NotEnoughUpSequence" : "NotEnoughDownSequence", &block);
+            auto* timeline = o->AddComponent<engine::Timeline>();
+            engine::Timeline::Builder(*timeline)
+                .Duration(0.3f)
+                .Float("../Model", "position.y", {{0, 0}, {0.06f, jolt}, {0.14f, -jolt * 0.4f}, {0.3f, 0}})
+                .Float("../Model", "position.x", {{0, 0}, {0.1f, 0.04f}, {0.18f, -0.04f}, {0.3f, 0}});
+            (jolt > 0 ? store->NotEnoughUpSequence : store->NotEnoughDownSequence) = timeline;
+        }
+    }
     return b.look;
 }
 

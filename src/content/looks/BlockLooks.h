@@ -40,7 +40,10 @@ BlockLook AddSideWallLooks(engine::Object& block);
 // Also the creak and the dust of a CrackedCube on the block.
 BlockLook AddCrackedCubeLooks(engine::Object& block);
 BlockLook AddPushCubeLooks(engine::Object& block);
+// Also the icon holder and the crown of a GiftCube on the block.
 BlockLook AddGiftCubeLooks(engine::Object& block);
+// Also the icon holder, the price, the advertisement sign and the "not enough" jolts of a StoreCube.
+BlockLook AddStoreCubeLooks(engine::Object& block);
 BlockLook AddBarsCubeLooks(engine::Object& block);
 BlockLook AddSpikeLooks(engine::Object& block);
 BlockLook AddCoinLooks(engine::Object& coin);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/BombPrefab.h"
 #include "content/screens/ScreenBuilders.h"
 #include "content/screens/ScreenKit.h"
 #include "engine/render/SpriteRenderer.h"
@@ -120,8 +121,9 @@ ItemsView* BuildItems(Object* root) {
     counter->AddComponent<engine::SpriteRenderer>()->AddShape(
         Shape::Circle({0, 0}, 0.2f, palette::Danger).WithOutline(palette::Text, 0.03f));
     // The bomb button writes the count here.
-    Value(counter, "CountText", {0, 0.01f}, {3, palette::Text, true, TextAnchor::MiddleCenter, {0.34f, 0.3f}},
-          "");
+    bomb->BombTemplate = BombPrefab();
+    bomb->CountText = Value(counter, "CountText", {0, 0.01f},
+                            {3, palette::Text, true, TextAnchor::MiddleCenter, {0.34f, 0.3f}}, "");
     view->Counter = counter;
     counter->SetActive(false);
 
