@@ -54,9 +54,9 @@ engine::PrefabRef BombPrefab() {
         auto* bomb = o->AddComponent<Bomb>();
 
         // The flames, with the bright core and the smoke that burst with them.
-        auto* flames = Burst(o, "FireEffect", 26, {1.2f, 3.2f}, {0.12f, 0.26f}, palette::Fire, -0.15f);
-        Burst(&flames->Owner(), "Core", 12, {0.4f, 1.4f}, {0.16f, 0.3f}, palette::Lamp, -0.1f);
-        Burst(&flames->Owner(), "Smoke", 8, {0.3f, 1.0f}, {0.2f, 0.34f}, palette::StoneDark, -0.35f);
+        auto* flames = Burst(o, "FireEffect", 34, {1.2f, 3.2f}, {0.12f, 0.26f}, palette::Fire, -0.15f);
+        Burst(&flames->Owner(), "Core", 14, {0.4f, 1.4f}, {0.16f, 0.3f}, palette::Lamp, -0.1f);
+        Burst(&flames->Owner(), "Smoke", 5, {0.3f, 1.0f}, {0.2f, 0.34f}, palette::StoneDark, -0.35f);
         bomb->FireEffect = flames;
         return o;
     });

@@ -11,6 +11,7 @@
 #include "content/Palette.h"
 #include "content/SectionTriggers.h"
 #include "content/Sounds.h"
+#include "content/looks/ItemIcons.h"
 #include "content/looks/ParticleLook.h"
 #include "content/looks/ShaftBackground.h"
 #include "content/looks/SortingLayers.h"
@@ -186,8 +187,8 @@ engine::PrefabRef FireParticles() {
     });
 }
 
-// One item definition on an object named as the item, with a small icon (hidden; the item views
-// show copies of it).
+// One item definition on an object named as the item, with its icon (hidden; the item views and the
+// store blocks show copies of it).
 template <typename T>
 T* AddItem(Object* items, const char* name, int cost, const engine::Color& colour) {
     Object* o = Object::Create(name, items);
@@ -195,9 +196,7 @@ T* AddItem(Object* items, const char* name, int cost, const engine::Color& colou
     item->Cost = cost;
     Object* icon = Object::Create("Icon", o);
     icon->SetActive(false);
-    auto* look = icon->AddComponent<engine::SpriteRenderer>();
-    look->AddShape(engine::Shape::RoundedRect({0, 0}, {0.8f, 0.8f}, 0.15f, palette::ShaftLight));
-    look->AddShape(engine::Shape::Circle({0, 0}, 0.28f, colour));
+    icon->AddComponent<engine::SpriteRenderer>()->SetShapes(ItemIcon(name, colour));
     item->Icon = icon;
     return item;
 }

@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "content/Palette.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Random.h"
+#include "game/GameVars.h"
+#include "progression/GiftManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -42,9 +46,10 @@ std::string Slurp(const fs::path& file) {
     return s.str();
 }
 
-// Runs the built program in dir with the dummy drivers (or the video driver given).
+// Runs the built program in dir with the dummy drivers (or the video driver given), on the game's
+// data or on the data folder given.
 Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& args,
-                   const std::string& videoDriver = "dummy") {
+                   const std::string& videoDriver = "dummy", const fs::path& dataDir = {}) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a long chain of string sums.
     std::string command = "cd ";
     command += Quoted(dir.string());
@@ -52,6 +57,10 @@ Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& args,
     command += Quoted(videoDriver);
     command += " SDL_AUDIODRIVER=dummy QUENLOW_USER_DIR=";
     command += Quoted((dir / "user").string());
+    if (!dataDir.empty()) {
+        command += " QUENLOW_DATA_DIR=";
+        command += Quoted(dataDir.string());
+    }
     command += ' ';
     command += Quoted(testsupport::ProgramPath());
     for (const auto& a : args) {
@@ -475,6 +484,103 @@ TEST_F(DesktopProgramTest, ANewPlayerBuysHeartsOnTheStandInSheetAndContinues) {
     EXPECT_GT(Find(sheet, badge, 480).count, 2000) << "marked as a stand-in";
     EXPECT_LT(Find(after, panel).count, 50) << "the sheet has gone";
     EXPECT_GT(Find(after, content::palette::Overall).count, 40) << "the character stands again";
+}
+
+// The entrance with a store block in the ground two rows under the character's start: one swipe
+// down and the character stands on it, and the store card tells what the block sells.
+TEST_F(DesktopProgramTest, StandingOnAStoreBlockShowsItsItemOnTheStoreCard) {
+    const fs::path data = dir.Path() / "data";
+    fs::copy(fs::path(testsupport::SourceDir()) / "data", data, fs::copy_options::recursive);
+    {
+        std::string entrance = Slurp(data / "sections" / "Entrance.json");
+        const size_t row = entrance.find("\"#ooo$ooo#\"");
+        ASSERT_NE(row, std::string::npos);
+        entrance.replace(row, 11, "\"#oomoooo#\"");
+        std::ofstream(data / "sections" / "Entrance.json") << entrance;
+        fs::create_directories(dir.Path() / "user");
+        std::ofstream(dir.Path() / "user" / "preferences.json")
+            << R"({"savegame":"{\"TutorialComplete\":\"1\"}"})";
+        std::ofstream(dir.Path() / "store.txt") << "200 swipe down\n";
+    }
+    Outcome o = RunProgram(dir.Path(),
+                           {"--size", "540x960", "--seed", "1", "--frames", "300", "--screenshot",
+                            "store.png", "--script", "store.txt", "--consent=not-required"},
+                           "dummy", data);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+    namespace palette = content::palette;
+    const Picture shot = Load(dir.Path() / "store.png");
+    ASSERT_EQ(shot.height, 960);
+    // The card at the bottom: the item's name in gold, its description, and its icon's tile.
+    const int card = 790;
+    EXPECT_GT(Find(shot, palette::TextGold, card).count, 300) << "no item name";
+    EXPECT_GT(Find(shot, palette::TextDim, card).count, 300) << "no description";
+    EXPECT_GT(Find(shot, palette::ShaftLight, card).count, 2000) << "no icon";
+    // The block under the character: its dark window and its price.
+    const Patch character = Find(shot, palette::Overall, 96, card);
+    ASSERT_GT(character.count, 40);
+    const Patch window = Find(shot, palette::ShaftDeep, static_cast<int>(character.y), card);
+    EXPECT_GT(window.count, 300) << "no store block";
+    EXPECT_NEAR(window.x, character.x, 30) << "right under the character";
+}
+
+// A returning player whose daily gift waits beside the start: two steps right open it (three
+// bombs, for this user on this day), and a press of Space sets one off around the character.
+TEST_F(DesktopProgramTest, TheDailyGiftsBombsBlastTheBlocksAroundTheCharacter) {
+    // The first user whose gift today is three bombs: the same draw as the game's over its gift
+    // items, in the game's order.
+    const char* gifts[] = {"Armor",     "HardBoots",  "HeavyBoots", "FireWeapon",
+                           "Parachute", "CoinMagnet", "BombX3"};
+    const int day = engine::DateTime::Now().DayOfYear();
+    std::string user;
+    for (int i = 0; user.empty(); ++i) {
+        const std::string id = "bomber-" + std::to_string(i);
+        const std::u16string units(id.begin(), id.end());
+        engine::Random::InitState(static_cast<int>(static_cast<uint32_t>(game::GiftManager::Hash(units)) +
+                                                   static_cast<uint32_t>(day)));
+        const float r = engine::Random::Value();
+        if (r > game::GameVars::ChickenGiftChance &&
+            std::string(gifts[engine::Random::Range(0, 7)]) == "BombX3")
+            user = id;
+    }
+    fs::create_directories(dir.Path() / "user");
+    std::ofstream(dir.Path() / "user" / "preferences.json")
+        << R"({"savegame":"{\"TutorialComplete\":\"1\",\"PlaceGift\":\"1\",\"userId\":\")" << user
+        << R"(\"}"})";
+    std::ofstream(dir.Path() / "bomb.txt") << "200 swipe right\n240 swipe right\n330 key space\n";
+    auto run = [&](const char* frames, const char* shot) {
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", frames, "--screenshot",
+                                       shot, "--script", "bomb.txt", "--consent=not-required"});
+    };
+    const Outcome before = run("325", "before.png");
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    fs::remove(dir.Path() / "user" / "preferences.json");
+    std::ofstream(dir.Path() / "user" / "preferences.json")
+        << R"({"savegame":"{\"TutorialComplete\":\"1\",\"PlaceGift\":\"1\",\"userId\":\")" << user
+        << R"(\"}"})";
+    const Outcome blast = run("350", "blast.png");
+    ASSERT_EQ(blast.exitCode, 0) << blast.err;
+    EXPECT_EQ(Count(before.err + blast.err, "[error]"), 0) << blast.err;
+
+    namespace palette = content::palette;
+    const Picture a = Load(dir.Path() / "before.png");
+    const Picture b = Load(dir.Path() / "blast.png");
+    const Patch character = Find(b, palette::Overall, 96);
+    ASSERT_GT(character.count, 40);
+    // The bomb button with its count stands at the bottom right from the gift on.
+    EXPECT_GT(Find(a, palette::Danger, 800).count, 300) << "no bomb counter";
+    // Flames burst in the cells around the character, and not before the press.
+    auto flamesNear = [&](const Picture& p) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(character.y) - 150);
+             y < std::min(p.height, static_cast<int>(character.y) + 150); ++y)
+            for (int x = std::max(0, static_cast<int>(character.x) - 150);
+                 x < std::min(p.width, static_cast<int>(character.x) + 150); ++x)
+                n += Near(p.At(x, y), palette::Fire) ? 1 : 0;
+        return n;
+    };
+    EXPECT_LT(flamesNear(a), 30);
+    EXPECT_GT(flamesNear(b), 400);
 }
 
 }  // namespace

@@ -24,13 +24,7 @@ class StoreCubeTest : public playertest::DiggerWorldTest {
 protected:
     StoreCubeTest() {
         legend['m'] = game::ObjectKinds::Find("StoreCube");
-        host->Items = [this] { return items; };
-        host->GetItem = [this](const std::string& name) -> game::ItemDef* {
-            for (game::ItemDef* item : items)
-                if (item->Owner().Name() == name) return item;
-            engine::Log::Error("Item " + name + " is not defined");
-            return nullptr;
-        };
+        ServeItems();
         host->ShowStoreCard = [this](game::WorldObject* store) { card = store; };
         host->HideStoreCard = [this](game::WorldObject* store) {
             if (card == store) card = nullptr;
@@ -38,19 +32,13 @@ protected:
         host->ShowItemGet = [this](const std::string& name) { popUps.push_back(name); };
         host->CanShowAd = [] { return true; };
         worldHost->GuiReady = [] { return true; };
-        items = {Item<game::ArmorDef>("Armor", 15), Item<game::HardBootsDef>("HardBoots", 20),
-                 Item<game::HeavyBootsDef>("HeavyBoots", 20), Item<game::ParachuteDef>("Parachute", 15),
-                 Item<game::FortuneDef>("Fortune", 0)};
+        AddItem<game::ArmorDef>("Armor", 15);
+        AddItem<game::HardBootsDef>("HardBoots", 20);
+        AddItem<game::HeavyBootsDef>("HeavyBoots", 20);
+        AddItem<game::ParachuteDef>("Parachute", 15);
+        AddItem<game::FortuneDef>("Fortune", 0);
     }
 
-    template <typename T>
-    game::ItemDef* Item(const std::string& name, int cost) {
-        auto* item = Make(name)->AddComponent<T>();
-        item->Cost = cost;
-        item->Icon = Make("Icon", &item->Owner());
-        item->Icon->SetActive(false);
-        return item;
-    }
     std::vector<game::StoreCube*> Stores(game::TileMap* s) const {
         return s->Owner().GetComponentsInChildren<game::StoreCube>(true);
     }
@@ -66,7 +54,6 @@ protected:
         ASSERT_EQ(store.Price(), item->Cost);
     }
 
-    std::vector<game::ItemDef*> items;
     game::WorldObject* card = nullptr;
     std::vector<std::string> popUps;
 };

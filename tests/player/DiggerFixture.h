@@ -25,6 +25,7 @@
 #include "objects/Spike.h"
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
+#include "player/ItemDef.h"
 #include "world/Breakable.h"
 #include "world/ObjectKinds.h"
 #include "world/Walker.h"
@@ -159,6 +160,28 @@ protected:
         return dynamic_cast<T*>(world->GetTile(c));
     }
 
+    // An item definition on an object named as the item, with a hidden icon, handed out by the host
+    // with the others (ServeItems).
+    template <typename T>
+    game::ItemDef* AddItem(const std::string& name, int cost) {
+        auto* item = Make(name)->AddComponent<T>();
+        item->Cost = cost;
+        item->Icon = Make("Icon", &item->Owner());
+        item->Icon->SetActive(false);
+        items.push_back(item);
+        return item;
+    }
+    // The host hands out items and finds them by name; an unknown name is logged as the game does.
+    void ServeItems() {
+        host->Items = [this] { return items; };
+        host->GetItem = [this](const std::string& name) -> game::ItemDef* {
+            for (game::ItemDef* item : items)
+                if (item->Owner().Name() == name) return item;
+            engine::Log::Error("Item " + name + " is not defined");
+            return nullptr;
+        };
+    }
+
     // Whole frames of 1/60 s for about that many seconds of game time.
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60))); }
 
@@ -169,6 +192,7 @@ protected:
     game::DiggerHost* host = nullptr;
     std::vector<engine::Vector3> noise;
     std::vector<game::MissionType> missions;
+    std::vector<game::ItemDef*> items;
     engine::PrefabRef cracked = CrackedPrefab();
     engine::PrefabRef spike = Kind<game::Spike>("Spike", true, false, true);
     engine::PrefabRef enemy = Walking<game::Enemy>("Enemy");

@@ -37,30 +37,19 @@ protected:
         tutorial->StartRun = [this] { ++runsStarted; };
         tutorial->RescheduleNotifications = [this] { ++reschedules; };
         legend['E'] = playertest::Kind<game::Enemy>("Enemy", true, false);
-        items = {Item<game::ArmorDef>("Armor"),     Item<game::HardBootsDef>("HardBoots"),
-                 Item<game::ChickenDef>("Chicken"), Item<game::FortuneDef>("Fortune"),
-                 Item<game::BombDef>("BombX1"),     Item<game::BombDef>("BombX3")};
-        host->Items = [this] { return items; };
-        host->GetItem = [this](const std::string& name) -> game::ItemDef* {
-            for (game::ItemDef* item : items)
-                if (item->Owner().Name() == name) return item;
-            engine::Log::Error("Item " + name + " is not defined");
-            return nullptr;
-        };
+        AddItem<game::ArmorDef>("Armor", 10);
+        AddItem<game::HardBootsDef>("HardBoots", 10);
+        AddItem<game::ChickenDef>("Chicken", 10);
+        AddItem<game::FortuneDef>("Fortune", 0);
+        AddItem<game::BombDef>("BombX1", 10);
+        AddItem<game::BombDef>("BombX3", 10);
+        ServeItems();
         host->ShowItemGet = [this](const std::string& name) { popUps.push_back(name); };
         host->ChooseGift = [this](const DateTime& at) { return manager->Choose(at).Name; };
         host->RedeemGift = [](const std::string& name) { game::Gift{game::GiftType::Item, name}.Redeem(); };
     }
     ~GiftTest() override { DateTime::ResetClock(); }
 
-    template <typename T>
-    game::ItemDef* Item(const std::string& name) {
-        auto* item = Make(name)->AddComponent<T>();
-        item->Cost = 10;
-        item->Icon = Make("Icon", &item->Owner());
-        item->Icon->SetActive(false);
-        return item;
-    }
     game::SaveGame& Save() { return game::SaveGame::Instance(); }
     // The first section, wide and deep enough for the gift cell (5, 3), with the world ready.
     game::TileMap* StartArea(const std::vector<std::string>& rows) {
@@ -77,7 +66,6 @@ protected:
     DateTime now{2027, 3, 1, 12, 0, 0};
     GiftManager* manager = nullptr;
     game::TutorialHost* tutorial = nullptr;
-    std::vector<game::ItemDef*> items;
     std::vector<std::string> popUps;
     int runsStarted = 0;
     int reschedules = 0;

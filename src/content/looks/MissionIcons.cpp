@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "content/Palette.h"
+#include "content/looks/ItemIcons.h"
 
 namespace game {
 
@@ -123,14 +124,6 @@ Shapes Bird(Vector2 at, float r) {
                             {at.x + r * 1.3f, at.y + r * 0.4f},
                             {at.x + r * 1.0f, at.y + r * 0.3f}},
                            palette::Helmet)};
-}
-
-Shapes Bomb(Vector2 at, float r) {
-    return {Shape::Circle({at.x, at.y - r * 0.1f}, r, palette::Eye).WithOutline(palette::StoneDark, 0.02f),
-            Shape::Circle({at.x - r * 0.35f, at.y + r * 0.2f}, r * 0.25f, palette::StoneLight),
-            Shape::Rect({at.x + r * 0.5f, at.y + r * 0.95f}, {r * 0.25f, r * 0.55f}, palette::Sand)
-                .WithRotation(-35),
-            Shape::Circle({at.x + r * 0.75f, at.y + r * 1.2f}, r * 0.25f, palette::Fire)};
 }
 
 // A four-cornered shape wider at the top: half widths and heights as shares of s.
@@ -301,7 +294,7 @@ std::vector<Shape> MissionIcon(MissionType type) {
         case T::BreakWheelbarrows:
             return Cart({0, 0.02f}, 0.4f);
         case T::KillEnemiesWithBombs:
-            return With(Bomb({-0.04f, -0.02f}, 0.14f), {PigFace({0.13f, -0.1f}, 0.08f)});
+            return With(BombShapes({-0.04f, -0.02f}, 0.14f), {PigFace({0.13f, -0.1f}, 0.08f)});
         case T::BecomeBest:
             return Trophy({0, 0.02f}, 0.4f);
         case T::None:
