@@ -126,9 +126,6 @@ void Game::FillDiggerHost(DiggerHost& digger) {
     digger.ActivateItem = [this](Digger& d, const std::string& name) {
         if (ItemDef* item = GetItem(name)) item->Activate(&d);
     };
-    digger.FadeTime = [this](float timeScale, float pitch, float length) {
-        return FadeTime(timeScale, pitch, length);
-    };
     digger.CharacterDown = [this] {
         StartRoutine(FadeTime(0.1f, 0.8f, 0.01f));
         if (const game::GameCamera* rig = GameCamera.Get()) {

@@ -17,13 +17,6 @@ namespace game {
 
 namespace {
 
-// The game's slow-motion fade; without the game a fade of the time scale alone.
-engine::Routine FadeTime(float timeScale, float pitch, float length) {
-    DiggerHost* host = DiggerHost::Find();
-    if (host && host->FadeTime) return host->FadeTime(timeScale, pitch, length);
-    return GameFades{}.FadeTime(timeScale, pitch, length);
-}
-
 // The four directions of the spread, in the order each cell passes the fire on.
 const engine::Vector3 Directions[4] = {engine::Vector3::Up(), engine::Vector3::Down(),
                                        engine::Vector3::Left(), engine::Vector3::Right()};
@@ -43,7 +36,9 @@ void Bomb::Activate(WorldObject* activatedBy) {
 engine::Routine Bomb::ExplodeRoutine() {
     if (auto* look = Owner().GetComponentInChildren<engine::Renderer>(true)) look->SetEnabled(false);
     SwitchOffCollider(Owner());
-    co_await FadeTime(0.2f, 1, 0.2f);
+    // The fade runs in real time; the fire starts once it is done.
+    StartFade(0.2f, 1, 0.2f);
+    co_await engine::WaitForRealSeconds(0.2f);
 
     exploded.clear();
     hitDragon = false;
@@ -54,7 +49,16 @@ engine::Routine Bomb::ExplodeRoutine() {
         StartRoutine(FireRoutine(Coord, d, 0));
 
     co_await engine::WaitForSeconds(0.05f);
-    StartRoutine(FadeTime(1, 1, 0.4f));
+    StartFade(1, 1, 0.4f);
+}
+
+void Bomb::StartFade(float timeScale, float pitch, float length) {
+    const DiggerHost* host = DiggerHost::Find();
+    if (host && host->FadeTime) {
+        host->FadeTime(timeScale, pitch, length);
+    } else {
+        StartRoutine(GameFades{}.FadeTime(timeScale, pitch, length));
+    }
 }
 
 bool Bomb::Reached(const game::Coord& c) const {

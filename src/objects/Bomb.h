@@ -38,6 +38,8 @@ public:
     WorldObject* Activator() const { return activator.Get(); }
 
 private:
+    // The game's slow-motion fade (on the game object); without the game one of the time scale alone.
+    void StartFade(float timeScale, float pitch, float length);
     bool Reached(const game::Coord& c) const;
 
     engine::Ref<WorldObject> activator;

@@ -98,9 +98,6 @@ public:
     // gift of that item. Unset: no gift.
     std::function<std::string(const engine::DateTime& now)> ChooseGift;
     std::function<void(const std::string& item)> RedeemGift;
-    // The game's slow-motion fade of time scale and world pitch (the bomb's). Unset: the time scale
-    // alone is faded.
-    std::function<engine::Routine(float timeScale, float pitch, float length)> FadeTime;
 
     // What the creatures beyond the character need: the game's noise (the chasing dragon wakes at the
     // first; the listener's id stops it), the follow camera's shake, and the story achievements of the
