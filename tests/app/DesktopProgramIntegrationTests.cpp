@@ -416,7 +416,7 @@ namespace {
 TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     {
         std::ofstream script(dir.Path() / "revive.txt");
-        script << "# down until struck down (seed 2)\n";
+        script << "# down until struck down (seed 3)\n";
         for (int i = 0; i < 58; ++i)
             script << 120 + i * 22 << " swipe down\n";
         script << "1560 tap 160 405   # the offer's video button, on the left\n";
@@ -424,7 +424,7 @@ TEST_F(DesktopProgramTest, ANewPlayerWatchesTheAdvertisementAndIsRevived) {
     }
     auto run = [&](int frames, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
-        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", std::to_string(frames),
                                        "--screenshot", shot, "--script", "revive.txt",
                                        "--consent=not-required", "--sign-in=decline"});
     };
