@@ -250,6 +250,7 @@ void Game::FillTutorialHost(TutorialHost& tutorial) {
             banner->ShowMissionCompleted(status);
     };
     tutorial.StartRun = [this] { StartRunDefault(); };
+    tutorial.UseIAPs = &Purchaser::UseIAPs;
 }
 
 void Game::FillProgressionHooks() {

@@ -460,7 +460,7 @@ TEST_F(DesktopProgramTest, ANewPlayerBuysHeartsOnTheStandInSheetAndContinues) {
     }
     auto run = [&](int frames, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
-        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "2", "--frames", std::to_string(frames),
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", std::to_string(frames),
                                        "--screenshot", shot, "--script", "buy.txt", "--consent=not-required",
                                        "--sign-in=decline"});
     };
