@@ -502,10 +502,11 @@ TEST_F(DesktopProgramTest, StandingOnAStoreBlockShowsItsItemOnTheStoreCard) {
             << R"({"savegame":"{\"TutorialComplete\":\"1\"}"})";
         std::ofstream(dir.Path() / "store.txt") << "200 swipe down\n";
     }
-    Outcome o = RunProgram(dir.Path(),
-                           {"--size", "540x960", "--seed", "1", "--frames", "300", "--screenshot",
-                            "store.png", "--script", "store.txt", "--consent=not-required"},
-                           "dummy", data);
+    Outcome o =
+        RunProgram(dir.Path(),
+                   {"--size", "540x960", "--seed", "1", "--frames", "300", "--screenshot", "store.png",
+                    "--script", "store.txt", "--consent=not-required", "--sign-in=decline"},
+                   "dummy", data);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
     namespace palette = content::palette;
@@ -549,8 +550,9 @@ TEST_F(DesktopProgramTest, TheDailyGiftsBombsBlastTheBlocksAroundTheCharacter) {
         << R"(\"}"})";
     std::ofstream(dir.Path() / "bomb.txt") << "200 swipe right\n240 swipe right\n330 key space\n";
     auto run = [&](const char* frames, const char* shot) {
-        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", frames, "--screenshot",
-                                       shot, "--script", "bomb.txt", "--consent=not-required"});
+        return RunProgram(dir.Path(),
+                          {"--size", "540x960", "--seed", "1", "--frames", frames, "--screenshot", shot,
+                           "--script", "bomb.txt", "--consent=not-required", "--sign-in=decline"});
     };
     const Outcome before = run("325", "before.png");
     ASSERT_EQ(before.exitCode, 0) << before.err;

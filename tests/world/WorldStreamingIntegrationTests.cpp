@@ -116,8 +116,10 @@ TEST_F(WorldDescentTest, SixHundredMetresOfTheGameData) {
     ASSERT_TRUE(UntilReady());
     Descent second = Descend();
     EXPECT_LE(world->IdleSectionCount(), game::World::maxIdleSections);
-    EXPECT_LE(engine.Objects().LiveObjectCount(), objects * 11 / 10)
-        << "first descent ended with " << objects;
+    // The second descent rolls levels of its own (below), and may stream the end section with the
+    // boss, the heaviest copy of all, which the first did not: a margin of half for it. The idle
+    // store's own bound is checked exactly above.
+    EXPECT_LE(engine.Objects().LiveObjectCount(), objects * 3 / 2) << "first descent ended with " << objects;
     // The shooters, crushers and falling spikes act on beats of their own while the view passes, and
     // every burst of what they break draws from the generator: the second descent rolls levels of its
     // own, opened at the same marks.
