@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BlocksFixture.h"
 #include "game/SaveGame.h"
 #include "world/Direction.h"
@@ -169,6 +173,34 @@ TEST_F(MovingBlocksTest, APushBlockFallingOntoAnEnemyStrikesItDownInThePushersNa
     EXPECT_TRUE(foe->Broken());
     EXPECT_EQ(creditedBreaks, (std::vector<game::WorldObject*>{foe})) << "credited to the character";
     EXPECT_EQ(push->Coord, Coord(s->Index, 3, 3)) << "it fell on into the foe's cell";
+}
+
+TEST_F(MovingBlocksTest, AnEnemyRunOverByAPushedBlockCountsForTheCharacterWhoPushedIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        Coord foe;
+        bool byCharacter;
+        int runOvers;
+    };
+    const Case cases[] = {
+        {"slid into", {"#.pe..#", "#ooooo#"}, {0, 3, 0}, true, 1},
+        {"fallen onto", {"#.p..#", "#oo.o#", "#oo.o#", "#ooeo#", "#oooo#"}, {0, 3, 3}, true, 1},
+        {"pushed by no one", {"#.pe..#", "#ooooo#"}, {0, 3, 0}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        missions.clear();
+        game::TileMap* s = Build(c.rows);
+        game::Digger* d = Spawn({s->Index, 1, 0});
+        auto* push = At<game::PushCube>({s->Index, 2, 0});
+        game::WorldObject* foe = At({s->Index, c.foe.x, c.foe.y});
+        push->OnHit(Vector3::Right(), c.byCharacter ? d : nullptr, nullptr);
+        Seconds(2);
+        EXPECT_TRUE(foe->Broken());
+        EXPECT_EQ(std::count(missions.begin(), missions.end(), game::MissionType::RunOverEnemy), c.runOvers);
+        EXPECT_EQ(std::count(missions.begin(), missions.end(), game::MissionType::KillEnemy), c.runOvers);
+    }
 }
 
 TEST_F(MovingBlocksTest, APushBlockBreaksAtARevivalAndDropsCoinsWithoutAPusher) {
