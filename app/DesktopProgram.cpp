@@ -81,7 +81,10 @@ int DesktopProgram::Run() {
         engine::Engine engine(std::move(created));
         auto& preferences = engine::Preferences::Instance();
         const bool preferencesOpen = preferences.Open(userDir / engine::Preferences::DefaultFileName);
-        if (options.Seed) engine::Random::InitState(*options.Seed);
+        if (options.Seed) {
+            engine::Random::InitState(*options.Seed);
+            engine::EffectRandom::InitState(*options.Seed);
+        }
 
         engine::RenderSystem::Install(engine);
         engine::InputSystem::Install(engine);

@@ -52,9 +52,9 @@ void Chicken::Initialize() {
 
 engine::Routine Chicken::IdleAnimations() {
     for (;;) {
-        co_await engine::WaitForSeconds(engine::Random::Range(2.0f, 10.0f));
+        co_await engine::WaitForSeconds(engine::EffectRandom::Range(2.0f, 10.0f));
         if (engine::Animator* animator = Animator.Get())
-            animator->SetTrigger("idle" + std::to_string(engine::Random::Range(1, 3)));
+            animator->SetTrigger("idle" + std::to_string(engine::EffectRandom::Range(1, 3)));
     }
 }
 

@@ -41,13 +41,13 @@ void SetOwnColliders(const engine::Object& o, bool enabled) {
 
 // (direction + up + 4 x back) x r with r drawn from [2, 3].
 engine::Vector3 RagdollImpulse(const engine::Vector3& direction) {
-    const float r = engine::Random::Range(2.0f, 3.0f);
+    const float r = engine::EffectRandom::Range(2.0f, 3.0f);
     return (direction + engine::Vector3::Up() + engine::Vector3::Back() * 4.0f) * r;
 }
 
 // A spin about a random axis; speeds are radians per second, the engine's bodies turn in degrees.
 engine::Vector3 RagdollSpin(float radiansPerSecond) {
-    return engine::Random::OnUnitSphere() * (radiansPerSecond * engine::Mathf::Rad2Deg);
+    return engine::EffectRandom::OnUnitSphere() * (radiansPerSecond * engine::Mathf::Rad2Deg);
 }
 
 }  // namespace

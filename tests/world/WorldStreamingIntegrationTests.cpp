@@ -120,9 +120,9 @@ TEST_F(WorldDescentTest, SixHundredMetresOfTheGameData) {
     // boss, the heaviest copy of all, which the first did not: a margin of half for it. The idle
     // store's own bound is checked exactly above.
     EXPECT_LE(engine.Objects().LiveObjectCount(), objects * 3 / 2) << "first descent ended with " << objects;
-    // The shooters, crushers and falling spikes act on beats of their own while the view passes, and
-    // every burst of what they break draws from the generator: the second descent rolls levels of its
-    // own, opened at the same marks.
+    // The shooters, crushers and falling spikes act on beats of their own while the view passes; the
+    // effects no longer draw from the game's generator, yet the second descent still rolls levels of
+    // its own, opened at the same marks.
     for (int mark = 50; mark < descentMeters; mark += 50) {
         if (mark < second.firstStreamedAt) continue;
         const bool opened = std::any_of(second.newLevelAt.begin(), second.newLevelAt.end(),

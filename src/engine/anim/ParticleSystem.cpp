@@ -25,7 +25,7 @@ void ParticleSystem::Play(bool withChildren) {
         s->playing = true;
         s->cycleTime = 0;
         s->emitCarry = 0;
-        s->rng = RandomState::FromSeed(Random::Range(INT_MIN, INT_MAX));
+        s->rng = RandomState::FromSeed(EffectRandom::Range(INT_MIN, INT_MAX));
         s->seeded = true;
     }
 }
@@ -55,7 +55,7 @@ float ParticleSystem::Draw(FloatRange r) {
 
 void ParticleSystem::Emit(int count) {
     if (!seeded) {
-        rng = RandomState::FromSeed(Random::Range(INT_MIN, INT_MAX));
+        rng = RandomState::FromSeed(EffectRandom::Range(INT_MIN, INT_MAX));
         seeded = true;
     }
     for (int i = 0; i < count && static_cast<int>(particles.size()) < MaxParticles; ++i)

@@ -53,6 +53,40 @@ uint32_t RandomState::Next() {
     return s3;
 }
 
+namespace {
+
+// The looks' generator: apart from the global one, so that what only shows takes nothing from the
+// draws that decide play.
+RandomState& EffectState() {
+    static RandomState state = RandomState::FromSeed(ClockSeed());
+    return state;
+}
+
+int RangeOf(RandomState& state, int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    return Offset(minInclusive, state.Next() % Span(minInclusive, maxExclusive));
+}
+
+float ValueOf(RandomState& state) {
+    constexpr uint32_t mask = 0x7FFFFF;
+    return static_cast<float>(state.Next() & mask) / static_cast<float>(mask);
+}
+
+float RangeOf(RandomState& state, float minInclusive, float maxInclusive) {
+    float t = ValueOf(state);
+    // Written so that t = 0 and t = 1 give the bounds exactly.
+    return minInclusive * (1.0f - t) + maxInclusive * t;
+}
+
+Vector3 OnUnitSphereOf(RandomState& state) {
+    float z = RangeOf(state, -1.0f, 1.0f);
+    float angle = ValueOf(state) * 2.0f * Mathf::PI;
+    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {std::cos(angle) * r, std::sin(angle) * r, z};
+}
+
+}  // namespace
+
 void Random::InitState(int seed) {
     GlobalState() = RandomState::FromSeed(seed);
 }
@@ -64,19 +98,15 @@ void Random::SetState(const RandomState& state) {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    return Offset(minInclusive, GlobalState().Next() % Span(minInclusive, maxExclusive));
+    return RangeOf(GlobalState(), minInclusive, maxExclusive);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    float t = Value();
-    // Written so that t = 0 and t = 1 give the bounds exactly.
-    return minInclusive * (1.0f - t) + maxInclusive * t;
+    return RangeOf(GlobalState(), minInclusive, maxInclusive);
 }
 
 float Random::Value() {
-    constexpr uint32_t mask = 0x7FFFFF;
-    return static_cast<float>(GlobalState().Next() & mask) / static_cast<float>(mask);
+    return ValueOf(GlobalState());
 }
 
 Vector2 Random::InsideUnitCircle() {
@@ -86,10 +116,26 @@ Vector2 Random::InsideUnitCircle() {
 }
 
 Vector3 Random::OnUnitSphere() {
-    float z = Range(-1.0f, 1.0f);
-    float angle = Value() * 2.0f * Mathf::PI;
-    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {std::cos(angle) * r, std::sin(angle) * r, z};
+    return OnUnitSphereOf(GlobalState());
+}
+
+void EffectRandom::InitState(int seed) {
+    EffectState() = RandomState::FromSeed(seed);
+}
+RandomState EffectRandom::GetState() {
+    return EffectState();
+}
+
+int EffectRandom::Range(int minInclusive, int maxExclusive) {
+    return RangeOf(EffectState(), minInclusive, maxExclusive);
+}
+
+float EffectRandom::Range(float minInclusive, float maxInclusive) {
+    return RangeOf(EffectState(), minInclusive, maxInclusive);
+}
+
+Vector3 EffectRandom::OnUnitSphere() {
+    return OnUnitSphereOf(EffectState());
 }
 
 RandomGenerator RandomGenerator::FromClock() {

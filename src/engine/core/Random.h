@@ -1,6 +1,8 @@
 #pragma once
 // Random numbers for game rules. `Random` is the global generator that draws share and that some
-// rules reseed and restore; `RandomGenerator` is an independent one with its own state.
+// rules reseed and restore; `EffectRandom` is the one for what only shows (particles, the flight of
+// broken pieces, idle animations), so that those take nothing from the draws that decide play;
+// `RandomGenerator` is an independent one with its own state.
 // Neither is fit for anything secret (see Guid for that).
 
 #include <cstdint>
@@ -32,6 +34,16 @@ public:
     // [0, 1], both ends included.
     static float Value();
     static Vector2 InsideUnitCircle();
+    static Vector3 OnUnitSphere();
+};
+
+// Draws for looks. Seeded from the clock on first use; the same ranges as Random's.
+class EffectRandom {
+public:
+    static void InitState(int seed);
+    static RandomState GetState();
+    static int Range(int minInclusive, int maxExclusive);
+    static float Range(float minInclusive, float maxInclusive);
     static Vector3 OnUnitSphere();
 };
 

@@ -116,13 +116,15 @@ TEST_F(ParticleSystemTest, StopEndsEmissionClearEndsParticlesAndChildrenFollow) 
     EXPECT_EQ(ps->ParticleCount() + child->ParticleCount(), 0);
 }
 
-TEST_F(ParticleSystemTest, SameGlobalSeedGivesTheSameParticles) {
+TEST_F(ParticleSystemTest, TheEffectSeedGivesTheSameParticlesAndTheGameGeneratorIsLeftAlone) {
     ps->StartSpeed = {1, 5};
     ps->Shape = ParticleShape::Circle;
+    Random::InitState(7);
+    const RandomState game = Random::GetState();
     auto run = [&] {
         ps->Stop();
         ps->Clear();
-        Random::InitState(42);
+        EffectRandom::InitState(42);
         ps->Play();
         ps->Emit(5);
         return std::vector<Particle>(ps->Particles().begin(), ps->Particles().end());
@@ -134,6 +136,7 @@ TEST_F(ParticleSystemTest, SameGlobalSeedGivesTheSameParticles) {
         EXPECT_EQ(a[i].Velocity, b[i].Velocity);
     }
     EXPECT_NE(a[0].Velocity, a[1].Velocity);
+    EXPECT_EQ(Random::GetState(), game) << "a burst draws nothing from the game's generator";
 }
 
 }  // namespace
