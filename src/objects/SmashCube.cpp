@@ -1,6 +1,9 @@
 #include "objects/SmashCube.h"
 
+#include <cmath>
+
 #include "engine/anim/LegacyAnimation.h"
+#include "engine/scene/Object.h"
 #include "objects/Creatures.h"
 #include "world/Projectile.h"
 #include "world/TileMap.h"
@@ -8,10 +11,19 @@
 namespace game {
 
 void SmashCube::TakeStartDirection() {
-    direction = StartDirection;
+    engine::Vector3 start = StartDirection;
     World* world = creatures::TheWorld();
     const TileMap* section = world ? world->GetSection(Coord.Section) : nullptr;
-    if (section && section->Flipped) direction.x = -direction.x;
+    if (section && section->Flipped) start.x = -start.x;
+    Turn(start);
+}
+
+void SmashCube::Turn(const engine::Vector3& to) {
+    direction = to;
+    if (engine::Object* face = Face.Get()) {
+        const float angle = std::atan2(to.y, to.x) * engine::Mathf::Rad2Deg + 90.0f;
+        face->SetLocalRotation(engine::Quaternion::Euler(0, 0, angle));
+    }
 }
 
 void SmashCube::OnStarted() {
@@ -53,7 +65,7 @@ bool SmashCube::OnMoveTo(const engine::Vector3& dir, WorldObject* wo) {
         // goes on the same way through the freed cell.
         if (wo->Broken()) return true;
     }
-    direction = -direction;
+    Turn(-direction);
     return false;
 }
 

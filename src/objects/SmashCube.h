@@ -25,6 +25,8 @@ public:
     float shakeDelay = 0.5f;
     // Played during the second wait.
     engine::Ref<engine::LegacyAnimation> ShakeAnimation;
+    // The striking face of the look (drawn facing down), turned the way the next shot goes.
+    engine::Ref<engine::Object> Face;
 
     engine::Vector3 Acceleration() const { return direction * AccelerationMagnitude; }
     const engine::Vector3& CurrentDirection() const { return direction; }
@@ -39,6 +41,7 @@ public:
 
 private:
     void TakeStartDirection();
+    void Turn(const engine::Vector3& to);
 
     engine::Vector3 direction = engine::Vector3::Down();
     engine::RoutineHandle shakeAndMoveRoutine;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "objects/ArrowSource.h"
+#include "objects/SmashCube.h"
 #include "objects/ThwompCube.h"
 
 namespace game {
@@ -43,9 +44,11 @@ std::vector<Shape> Chevron(float y, float w, const Color& c) {
 }  // namespace
 
 BlockLook AddSmashCubeLooks(Object& block) {
-    // Heavy iron with a red striking face below and warning chevrons.
-    std::vector<Shape> shapes{Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0.02f, 0.9f, 0.9f, Iron),
-                              Box(0, 0.3f, 0.8f, 0.16f, IronLight),
+    // Heavy iron; its red striking face and warning chevrons sit on a face of their own that the block
+    // turns the way it will shoot.
+    BlockLook look = AddSpriteLook(
+        block, sorting::Blocks, {Box(0, 0, 0.98f, 0.98f, palette::StoneEdge), Box(0, 0, 0.9f, 0.9f, Iron)});
+    std::vector<Shape> shapes{Box(0, 0.3f, 0.8f, 0.16f, IronLight),
                               Box(0, -0.38f, 0.9f, 0.16f, palette::Danger)};
     for (float y : {0.06f, -0.14f}) {
         for (Shape& s : Chevron(y, 0.22f, Warning))
@@ -53,7 +56,15 @@ BlockLook AddSmashCubeLooks(Object& block) {
     }
     for (float x : {-0.36f, 0.36f})
         shapes.push_back(Shape::Circle({x, 0.3f}, 0.05f, palette::Metal));
-    return AddSpriteLook(block, sorting::Blocks, std::move(shapes));
+    Object* face = Object::Create("Face", look.Model);
+    auto* sprite = face->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSortingLayer(sorting::Blocks);
+    sprite->SetSortingOrder(1);
+    sprite->SetShapes(std::move(shapes));
+    sprite->SetStaticShapes(true);
+    look.Surfaces.push_back(sprite);
+    if (auto* smash = block.GetComponent<SmashCube>()) smash->Face = face;
+    return look;
 }
 
 BlockLook AddFallingSpikeCubeLooks(Object& block) {
