@@ -94,6 +94,16 @@ constexpr const char* MetKinds[] = {"PushCube",         "SmashCube",        "Sma
                                     "ThwompCube",       "ThwompCubeSide",   "ArrowSource"};
 constexpr float MetDistance = 6;
 
+// The kind's name: the object's name without the copy's suffix.
+std::string KindOf(const game::WorldObject& wo) {
+    std::string name = wo.Owner().Name();
+    if (const size_t cut = name.find("(Clone)"); cut != std::string::npos) name.erase(cut);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+// The blocks above and the enemies, by kind.
 class MetBlocks {
 public:
     // Looks over the live sections, every second of play.
@@ -106,12 +116,12 @@ public:
             if (std::fabs(section->Owner().Position().y - at.y) > 200) continue;
             for (const game::WorldObject* wo :
                  section->Owner().GetComponentsInChildren<game::WorldObject>(false)) {
+                if ((wo->Owner().Position() - at).Magnitude() >= MetDistance) continue;
                 const std::string& name = wo->Owner().Name();
                 for (size_t k = 0; k < std::size(MetKinds); ++k) {
-                    if (name != MetKinds[k]) continue;
-                    if ((wo->Owner().Position() - at).Magnitude() < MetDistance)
-                        met[k].insert(wo->Owner().InstanceId());
+                    if (name == MetKinds[k]) met[k].insert(wo->Owner().InstanceId());
                 }
+                if (wo->IsEnemy()) metEnemies[KindOf(*wo)].insert(wo->Owner().InstanceId());
             }
         }
     }
@@ -119,10 +129,15 @@ public:
         for (size_t k = 0; k < std::size(MetKinds); ++k)
             std::printf("met_%s=%zu\n", MetKinds[k], met[k].size());
     }
+    size_t MetEnemies(const std::string& kind) const {
+        const auto found = metEnemies.find(kind);
+        return found == metEnemies.end() ? 0 : found->second.size();
+    }
 
 private:
     long long frames = 0;
     std::array<std::set<long long>, std::size(MetKinds)> met;
+    std::map<std::string, std::set<long long>> metEnemies;
 };
 
 // A player who digs straight down: a swipe down while the cell below can be dug or fallen into,
@@ -168,15 +183,6 @@ public:
             if (died) died(enemy, killer);
             if (self) ++self->Kills[KindOf(enemy)];
         };
-    }
-
-    // The kind's name: the object's name without the copy's suffix.
-    static std::string KindOf(const game::WorldObject& wo) {
-        std::string name = wo.Owner().Name();
-        if (const size_t cut = name.find("(Clone)"); cut != std::string::npos) name.erase(cut);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        return name;
     }
 
     void OnTick() override {
@@ -474,6 +480,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         game::SaveGame::ResetInstance();
         if (tutorialDone) game::SaveGame::Instance().SetTutorialComplete(true);
         engine::Random::InitState(*seed);
+        engine::EffectRandom::InitState(*seed);
         engine::RenderSystem::Install(engine);
         engine::InputSystem& input = engine::InputSystem::Install(engine);
         engine::PhysicsSystem::Install(engine);
@@ -491,7 +498,11 @@ int RunSimulate(const std::vector<std::string>& args) {
         bot->Feed = &input.Feed();
         if (game::DiggerHost* diggerHost = game::DiggerHost::Find()) bot->Listen(*diggerHost);
 
-        engine.RunFrames(*frames);
+        // The objects alive at the half and at the end: a long run levels off.
+        const int half = *frames / 2;
+        engine.RunFrames(half);
+        const size_t liveObjectsHalf = engine.Objects().LiveObjectCount();
+        engine.RunFrames(*frames - half);
 
         const game::Game* g = game::Game::HasInstance() ? game::Game::GetInstance() : nullptr;
         const game::Digger* d = g ? g->Player() : nullptr;
@@ -512,6 +523,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("stuck_restarts=%d\n", bot->StuckRestarts);
         std::printf("live_sections=%d\n", liveSections);
         std::printf("live_objects=%zu\n", engine.Objects().LiveObjectCount());
+        std::printf("live_objects_half=%zu\n", liveObjectsHalf);
         std::printf("swipes=%d\n", bot->Swipes);
         std::printf("play_presses=%d\n", bot->Presses);
         std::printf("run_started=%d\n", g && g->RunStarted() ? 1 : 0);
@@ -543,6 +555,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         int kills = 0;
         for (const game::EnemyKind& kind : game::EnemyKindTable()) {
             std::printf("kills_%s=%d\n", kind.Name, bot->Kills[kind.Name]);
+            std::printf("met_%s=%zu\n", kind.Name, bot->Met.MetEnemies(kind.Name));
             kills += bot->Kills[kind.Name];
         }
         std::printf("kills=%d\n", kills);
