@@ -396,7 +396,7 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
 // screen follows it, and nothing logs an error on the way.
 TEST_F(DesktopProgramTest, ShortRunsReachTheBossAndTheEndingPlaysToTheEndOfRunScreen) {
     Outcome o = RunProgram(dir.Path(),
-                           {"simulate", "--seed", "1", "--frames", "6000", "--tutorial-done", "--short-run"});
+                           {"simulate", "--seed", "2", "--frames", "6000", "--tutorial-done", "--short-run"});
     ASSERT_EQ(o.exitCode, 0) << o.out << o.err;
     std::map<std::string, int> summary = Summary(o.out);
     EXPECT_EQ(summary["errors"], 0) << o.err;
