@@ -15,6 +15,7 @@
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
+#include "game/AudioSourceController.h"
 #include "game/Layer.h"
 #include "player/Digger.h"
 #include "player/DiggerEventRelay.h"
@@ -188,6 +189,14 @@ Object* Build(Object* parent) {
     digger->SaveMeAudio = Sound(root, "SaveMeAudio", Chime("SaveMe", 440, 880));
     digger->HammerFallAudio = Sound(root, "HammerFallAudio", Thud("HammerFall", 0.25f, 400));
     digger->ArmorBreakAudio = Sound(root, "ArmorBreakAudio", Chime("ArmorBreak", 880, 330));
+    {
+        // A soft hum while armour is worn: silent and paused until the armour comes.
+        AudioClip hum = AudioClip::Tone("ArmorHum", Waveform::Triangle, 220, 1.0f, 0.25f);
+        engine::AudioSource* loop = Sound(root, "ArmorLoopAudio", std::move(hum), 0, true);
+        auto* controller = loop->Owner().AddComponent<game::AudioSourceController>();
+        controller->TargetVolume = 0;
+        digger->ArmorLoopAudio = controller;
+    }
     digger->FireHammerAudio = Sound(root, "FireHammerAudio", Thud("Blast", 0.3f, 1500));
     digger->BombAudio = Sound(root, "BombAudio", Thud("Fuse", 0.2f, 3000), 0.6f);
 

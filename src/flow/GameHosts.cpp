@@ -90,6 +90,15 @@ void Game::FillWorldHost(WorldHost& world) {
     world.NotifyBreak = [this](WorldObject& broken, const engine::Vector3& direction) {
         if (Hooks.NotifyBreak) Hooks.NotifyBreak(broken, direction);
     };
+    world.GameReady = [self] { return self && self->Ready(); };
+    world.LowPerformance = [self] { return self && self->LowPerformance; };
+    world.Customizer = [self]() -> WorldCustomizer* {
+        return self ? self->CurrentCustomizer.Get() : nullptr;
+    };
+    world.NoiseEvent = [self]() -> engine::Event<const Noise&>* { return self ? &self->OnNoise : nullptr; };
+    world.UpdateProgress = [self](MissionType type) {
+        if (self) self->ReportProgress(type);
+    };
     world.GuiReady = [] { return Gui::HasInstance() && Gui::Instance().Ready() && Gui::Views; };
     world.LoadingViewVisible = [] {
         const GuiView* v = Gui::Views ? Gui::Views->LoadingView.Get() : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
+#include "game/AudioSourceController.h"
 #include "game/GameTime.h"
 #include "game/GameVars.h"
 #include "game/SaveGame.h"
@@ -114,6 +115,7 @@ void Digger::OnPhysicsTick() {
     UpdateParticleEmission(ArmorParticles, alive && Armor, true);
     const bool hammerShows = !walker || !walker->AirControl || walker->IsGrounded;
     UpdateParticleEmission(FireHammerParticles, alive && HitDistance >= 1 && hammerShows, false);
+    if (AudioSourceController* loop = ArmorLoopAudio.Get()) loop->TargetVolume = alive && Armor ? 1.0f : 0.0f;
     if (IsDead) return;
 
     if ((!walker || !walker->Moving()) && !hitting && queued) {

@@ -26,6 +26,7 @@ class ParticleSystem;
 
 namespace game {
 
+class AudioSourceController;
 class CoinMagnet;
 
 class Digger : public WorldObject {
@@ -80,6 +81,8 @@ public:
     engine::Ref<engine::AudioSource> SaveMeAudio;
     engine::Ref<engine::AudioSource> HammerFallAudio;
     engine::Ref<engine::AudioSource> ArmorBreakAudio;
+    // The armour's loop, faded in while armour is worn; optional.
+    engine::Ref<AudioSourceController> ArmorLoopAudio;
     engine::Ref<engine::AudioSource> FireHammerAudio;
     engine::Ref<engine::AudioSource> BombAudio;
     // Wait before a side or upward strike lands, and before a downward one.

@@ -12,9 +12,12 @@
 
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
+#include "game/MissionType.h"
+#include "game/Noise.h"
 #include "game/SceneSingleton.h"
 
 namespace engine {
@@ -24,6 +27,7 @@ class Object;
 
 namespace game {
 
+class WorldCustomizer;
 class WorldObject;
 
 class WorldHost : public SceneSingleton<WorldHost> {
@@ -65,7 +69,20 @@ public:
     std::function<void()> HideLoadingView;
     std::function<bool()> PauseViewVisible;
 
+    // What the dressing of the world asks: the game object is loaded (Game.Ready), it runs in
+    // low-performance mode, the day cycle in use, the noise event that listeners join, and the mission
+    // report of a scared or struck pigeon. Unset: not loaded, not low, none, none, nothing.
+    std::function<bool()> GameReady;
+    std::function<bool()> LowPerformance;
+    std::function<WorldCustomizer*()> Customizer;
+    std::function<engine::Event<const Noise&>*()> NoiseEvent;
+    std::function<void(MissionType type)> UpdateProgress;
+
     bool IsPlayerCharacter(const WorldObject* wo) const;
+    // The questions above with their unset answers.
+    bool IsGameReady() const { return GameReady && GameReady(); }
+    bool IsLowPerformance() const { return LowPerformance && LowPerformance(); }
+    WorldCustomizer* CurrentCustomizer() const { return Customizer ? Customizer() : nullptr; }
 
     // The scene's host, or none; never throws.
     static WorldHost* Find() { return HasInstance() ? GetInstance() : nullptr; }
