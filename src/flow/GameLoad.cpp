@@ -32,6 +32,7 @@
 #include "world/TileMap.h"
 #include "world/Walker.h"
 #include "world/World.h"
+#include "world/WorldCustomizer.h"
 #include "world/WorldHost.h"
 
 namespace game {
@@ -207,7 +208,10 @@ engine::Routine Game::LoadGame() {
             }
         });
     }
-    // The day cycle follows the local time of day once a customizer drives it.
+    // The day cycle follows the local time of day.
+    if (WorldCustomizer* day = CurrentCustomizer.Get())
+        day->DayCycle =
+            day->DayCycleSpeed * static_cast<float>(engine::DateTime::Now().TimeOfDay().TotalSeconds());
     FixCurrentCharacter();
 
     co_await LoadCharacter();
