@@ -286,6 +286,8 @@ engine::Object* BuildBlock(const BlockKind& kind, engine::Object* parent) {
     engine::Object* o = engine::Object::Create(kind.Name, parent);
     o->SetLayer(kind.PhysicsLayer());
     o->AddComponent<engine::BoxCollider2D>()->IsTrigger = kind.Flags.Contact;
+    // Solid blocks stop the light of the section lanterns (the light's rays are 3D queries).
+    if (kind.Flags.Hermetic && !kind.Flags.Contact) o->AddComponent<engine::BoxCollider>()->Size = {1, 1, 1};
     if (kind.Behaviour) {
         kind.Behaviour(*o, kind);
     } else {

@@ -6,6 +6,7 @@
 
 #include "content/BlockKinds.h"
 #include "content/CharacterScenes.h"
+#include "content/DayAndLights.h"
 #include "content/DragonPrefab.h"
 #include "content/EnemyKinds.h"
 #include "content/Palette.h"
@@ -282,6 +283,8 @@ void BuildGameScene(engine::Scene&) {
     worldHost->ObjectOnFireParticles = FireParticles();
     BuildItems(*game);
     BuildEnvironment(*game, *rig->Camera);
+    BuildDayAndLights(*game, *rig->Camera);
+    world->BackgroundSets = BackgroundSets();
     game->ConnectHosts({.World = worldHost,
                         .Digger = diggerHost,
                         .Tutorial = gameObject->AddComponent<TutorialHost>(),

@@ -47,6 +47,7 @@
 #include "ui/WarningDialog.h"
 #include "ui/WheelView.h"
 #include "world/WorldHost.h"
+#include "world/lights/LightsPostProcessor.h"
 
 namespace game {
 
@@ -94,6 +95,9 @@ void Game::FillWorldHost(WorldHost& world) {
     world.LowPerformance = [self] { return self && self->LowPerformance; };
     world.Customizer = [self]() -> WorldCustomizer* {
         return self ? self->CurrentCustomizer.Get() : nullptr;
+    };
+    world.PostProcessor = [self]() -> game::LightsPostProcessor* {
+        return self ? self->LightsPostProcessor.Get() : nullptr;
     };
     world.NoiseEvent = [self]() -> engine::Event<const Noise&>* { return self ? &self->OnNoise : nullptr; };
     world.UpdateProgress = [self](MissionType type) {

@@ -14,6 +14,8 @@ void DefineProjectLayers() {
     engine::Layers::Define(13, "Ragdoll");
     engine::Layers::Define(14, "Gui");
     engine::Layers::Define(15, "UISingle");
+    // The side-scroller prototype stands on it.
+    engine::Layers::Define(16, "Ground");
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "ui/ConsentErrorView.h"
 #include "ui/CutsceneFrame.h"
 #include "ui/DailyTasksView.h"
+#include "ui/FPSView.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/GuiView.h"
 #include "ui/InGameMissionCompleteView.h"

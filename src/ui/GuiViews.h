@@ -16,7 +16,7 @@
     X(ItemsView, ItemsView)                                 \
     X(InGameStatsView, InGameStatsView)                     \
     X(LoseView, LoseView)                                   \
-    X(GuiView, FPSView)                                     \
+    X(FPSView, FPSView)                                     \
     X(WheelView, WheelView)                                 \
     X(SaveMeView, SaveMeView)                               \
     X(StartView, StartView)                                 \

@@ -102,6 +102,11 @@ public:
     WorldObject* InstantiateFromTemplate(const engine::PrefabRef& prefab, const game::Coord& p);
     // The same with the world's template of that name.
     WorldObject* InstantiateFromTemplate(std::string_view templateName, const game::Coord& p);
+    // Dresses the section's background once (TileMapBackground.cpp): features and wall pieces from the
+    // pool, spaced from the last feature of the section above.
+    void SetupBackground();
+    // Gives every background piece back to the pool.
+    void FreeBackground();
     // Hands every coin below the section back to the pool (collected ones still waiting included); the
     // matrix keeps its entries.
     void FreeCoins();

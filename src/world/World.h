@@ -54,6 +54,8 @@ public:
 
     // Scene data.
     std::vector<engine::PrefabRef> BorderTemplates;
+    // Background holders, one of which a new section copy gets when it has none (by its name).
+    std::vector<engine::PrefabRef> BackgroundSets;
     std::vector<engine::PrefabRef> FloorTemplates;
     // Templates looked up by name ("CoinCube", the blocks of the row fill).
     std::vector<engine::PrefabRef> Templates;

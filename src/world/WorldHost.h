@@ -27,6 +27,7 @@ class Object;
 
 namespace game {
 
+class LightsPostProcessor;
 class WorldCustomizer;
 class WorldObject;
 
@@ -75,6 +76,8 @@ public:
     std::function<bool()> GameReady;
     std::function<bool()> LowPerformance;
     std::function<WorldCustomizer*()> Customizer;
+    // The light camera's post-processing, which renderers of the light pass join. Unset: none.
+    std::function<LightsPostProcessor*()> PostProcessor;
     std::function<engine::Event<const Noise&>*()> NoiseEvent;
     std::function<void(MissionType type)> UpdateProgress;
 

@@ -113,11 +113,15 @@ void World::OnPhysicsTick() {
         const bool above = WellAbove(*section, viewTop);
         if (p < cullable) {
             CountEnemiesLeft(*section);
-            RemoveSectionAt(p);
+            // Released while still live, so that its background pieces find their section.
             ReleaseSection(&root);
+            RemoveSectionAt(p);
             continue;
         }
-        if (!below && !above && !root.ActiveSelf()) root.SetActive(true);
+        if (!below && !above && !root.ActiveSelf()) {
+            root.SetActive(true);
+            section->SetupBackground();
+        }
         if (root.ActiveSelf()) {
             lowest = std::min(lowest, section->Index);
             highest = std::max(highest, section->Index);
@@ -236,6 +240,7 @@ void World::CreateNewSection(bool newLevel) {
     section->OpensLevel = newLevel;
     section->Owner().SetActive(true);
     InitializeTileSides(section);
+    section->SetupBackground();
     if (Pool::HasInstance()) Pool::Instance().WarmUp(Coin::PoolKey, CoinTemplate(), coinsKeptForStreaming);
     SpawnCoins(section);
 }
@@ -277,6 +282,10 @@ engine::Object* World::TakeSectionCopy(const engine::PrefabRef& sectionTemplate)
     if (!copy) return nullptr;
     // Reused and pooled by its template's name.
     copy->SetName(sectionTemplate->Name());
+    if (TileMap* map = copy->GetComponent<TileMap>(); map && !map->Background && !BackgroundSets.empty()) {
+        const size_t pick = std::hash<std::string>{}(sectionTemplate->Name()) % BackgroundSets.size();
+        if (const engine::PrefabRef& set = BackgroundSets[pick]) map->Background = set->Build(copy);
+    }
     auto* built = copy->AddComponent<BuiltState>();
     built->Template = sectionTemplate;
     built->Capture();
@@ -296,6 +305,8 @@ void World::ReleaseSection(engine::Object* root) {
         if (lastUpdatedSection.Get() == section) lastUpdatedSection.Reset();
     }
     root->SetActive(false);
+    // The pooled pieces go back before the section does, so that none stays inside an idle copy.
+    if (section && section->HasBackground) section->FreeBackground();
 
     Pool* pool = Pool::HasInstance() ? Pool::GetInstance() : nullptr;
     if (pool && pool->ContainsKey(root->Name())) {

@@ -2,6 +2,11 @@
 // What the frame loop needs from the machine it runs on: a real clock, an event pump, drawing and
 // frame pacing. The headless back end stands in for all of them in tests and tools.
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
 namespace engine {
 
 class Engine;
@@ -20,6 +25,14 @@ public:
     // Waits out the rest of the frame at the target frame rate.
     virtual void Pace(double targetFrameSeconds) {}
     virtual bool IsHeadless() const { return true; }
+
+    // Told whether a capture was written, and why not.
+    using CaptureDone = std::function<void(bool written, const std::string& error)>;
+    // Writes what the next drawn frame shows as a PNG file: the screen (targetId 0) or the render
+    // target with that texture id. A back end that draws no pixels says so at once.
+    virtual void CapturePng(uint64_t targetId, std::filesystem::path file, CaptureDone done) {
+        if (done) done(false, "this back end draws no pixels");
+    }
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ struct DrawVertex {
 };
 
 enum class DrawKind { Triangles, Text, Blit };
+// How a command meets what is drawn below it: painted over by its alpha, added (light fans) or
+// multiplied (a light map laid over the world). The renderer's material shader chooses it (BlendModes.h).
+enum class BlendMode { Alpha, Additive, Multiply };
 // What made a command, for tests and for back ends that draw some kinds their own way.
 enum class DrawSource { Shape, Outline, Texture, Mesh, Text, Blit };
 
@@ -46,6 +49,7 @@ struct DrawCommand {
     uint32_t FirstIndex = 0, IndexCount = 0;  // triangles, three indices each, into the pass's vertices
     uint32_t FirstRun = 0, RunCount = 0;      // text runs
     std::shared_ptr<Texture> Picture;         // sampled with the vertices' Uv; none: plain colour
+    engine::BlendMode Blend = engine::BlendMode::Alpha;
 };
 
 // One piece of text (or an inline icon) drawn as a quad.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/BlendModes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/text/TextLayout.h"
@@ -64,6 +65,7 @@ RenderLook RenderLook::Of(const Renderer& r) {
         look.Cut = Mathf::Clamp01(cut);
     }
     if (r.LookupColor("_FaceColor", c)) look.FaceColor = c;
+    if (const auto& material = r.SharedMaterial()) look.Blend = shaders::BlendModeOf(material->Shader());
     return look;
 }
 
@@ -94,6 +96,7 @@ DrawCommand& RenderContext::Begin(DrawKind kind, DrawSource source, ShapeKind sh
     cmd.SortingOrder = sortingOrder;
     cmd.Z = z;
     cmd.Tint = tint;
+    cmd.Blend = look.Blend;
     cmd.FirstVertex = static_cast<uint32_t>(list.Vertices.size());
     cmd.FirstIndex = static_cast<uint32_t>(list.Indices.size());
     cmd.FirstRun = static_cast<uint32_t>(list.Runs.size());

@@ -43,6 +43,7 @@ struct RenderLook {
     bool HasCut = false;
     float Cut = 1;
     Color FaceColor = Color::White();
+    BlendMode Blend = BlendMode::Alpha;
 
     static RenderLook Of(const Renderer& renderer);
 };

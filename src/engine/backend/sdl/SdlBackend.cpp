@@ -211,6 +211,7 @@ void SdlBackend::Render(Engine& engine) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
+    WritePendingCaptures();
     if (offscreen)
         SDL_RenderFlush(renderer);
     else
@@ -245,32 +246,7 @@ void SdlBackend::Pace(double target) {
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
-    SDL_SetRenderTarget(renderer, screenTarget);
-    int w = drawableWidth, h = drawableHeight;
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixels) {
-        Fail(error, "cannot hold the screenshot");
-        return false;
-    }
-    bool ok =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
-    if (!ok) Fail(error, "cannot read the frame back");
-    // The screen has no transparency: the picture is saved without it.
-    SDL_Surface* rgb = ok ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    SDL_FreeSurface(pixels);
-    if (ok && !rgb) {
-        Fail(error, "cannot convert the screenshot");
-        ok = false;
-    }
-    if (ok) {
-        if (!imageInitialized) imageInitialized = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-        if (IMG_SavePNG(rgb, file.string().c_str()) != 0) {
-            if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
-            ok = false;
-        }
-    }
-    if (rgb) SDL_FreeSurface(rgb);
-    return ok;
+    return WritePng(screenTarget, drawableWidth, drawableHeight, file, error);
 }
 
 FrameTimeStats SdlBackend::DrawTimes() const {

@@ -79,6 +79,8 @@ public:
 
     // Writes the last drawn frame as a PNG (offscreen mode); false with error set when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error);
+    // Captures are written while the next frame is drawn, before it is shown (SdlCapture.cpp).
+    void CapturePng(uint64_t targetId, std::filesystem::path file, CaptureDone done) override;
     FrameTimeStats DrawTimes() const;
 
 private:
@@ -86,6 +88,17 @@ private:
     bool Open(const SdlBackendOptions& options, std::string* error);
     void UpdateViewport();
     double Now() const;
+    // Writes a drawn SDL target (nullptr: the screen) of that size as a PNG.
+    bool WritePng(SDL_Texture* target, int width, int height, const std::filesystem::path& file,
+                  std::string* error);
+    void WritePendingCaptures();
+
+    struct Capture {
+        uint64_t targetId = 0;
+        std::filesystem::path file;
+        CaptureDone done;
+    };
+    std::vector<Capture> captures;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

@@ -596,6 +596,7 @@ void SdlRenderer::DrawText(const DrawList& pass, const DrawCommand& cmd) {
 void SdlRenderer::DrawBlit(const DrawList& pass, SDL_Texture* target) {
     SDL_Texture* source = TextureFor(pass.BlitSource);
     if (!source || source == target) return;
+    if (DrawLightingBlit(pass, source, target)) return;
     SDL_Color tint{255, 255, 255, 255};
     if (pass.HasBlitMaterial && pass.BlitMaterial.HasProperty("_Color"))
         tint = engine::ToSdl(pass.BlitMaterial.GetColor("_Color"));
@@ -658,6 +659,11 @@ void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
             ++i;
             continue;
         }
+        if (cmd.Blend != BlendMode::Alpha) {
+            DrawBlended(pass, cmd);
+            ++i;
+            continue;
+        }
         // Consecutive triangles with the same picture go in one call; their indices follow each other.
         SDL_Texture* texture = cmd.Picture ? TextureFor(cmd.Picture) : nullptr;
         if (cmd.Picture && !texture) {
@@ -686,7 +692,8 @@ void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
         size_t j = i + 1;
         while (j < n) {
             const DrawCommand& next = pass.Commands[j];
-            if (next.Kind != DrawKind::Triangles || next.Picture != cmd.Picture) break;
+            if (next.Kind != DrawKind::Triangles || next.Picture != cmd.Picture || next.Blend != cmd.Blend)
+                break;
             const Look nextLook = Inspect(pass, next);
             if (!texture && (nextLook.opaque != look.opaque || CanDrawFast(next, nextLook))) break;
             SDL_Rect unused;

@@ -49,6 +49,11 @@ public:
     // The SDL texture of an engine texture or render target, made or updated on use; nullptr for a
     // texture without pixels.
     SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture);
+    // The SDL target of a render target already drawn into, by texture id; nullptr otherwise.
+    SDL_Texture* DrawnTarget(uint64_t id) const {
+        auto it = textures.find(id);
+        return it == textures.end() ? nullptr : it->second.texture;
+    }
     // Gives back the SDL textures of engine textures that no longer exist, and colour tiles not
     // used for a while.
     void ReleaseUnused();
@@ -120,6 +125,10 @@ private:
     void DrawBlit(const DrawList& pass, SDL_Texture* target);
     // Clears the current target, whose size is width x height.
     void Clear(SDL_Color color, int width, int height);
+    // The lighting's own ways (SdlLighting.cpp): a command that adds or multiplies, drawn alone, and
+    // the blits that mix two pictures or smear and soften a light map; false for any other blit.
+    void DrawBlended(const DrawList& pass, const DrawCommand& command);
+    bool DrawLightingBlit(const DrawList& pass, SDL_Texture* source, SDL_Texture* target);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, targetHeight - p.y}; }
 
     SDL_Renderer* renderer;
