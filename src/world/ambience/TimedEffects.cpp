@@ -34,10 +34,10 @@ void SequenceRandomPlay::OnStarted() {
 void SequenceRandomPlay::OnTick() {
     if (engine::Time::GameTime() <= nextTime) return;
     const WorldHost* host = WorldHost::Find();
-    if (engine::Timeline* sequence = Sequence.Get(); sequence && host && host->IsGameReady()) {
-        sequence->Stop();
-        sequence->SetTime(0);
-        sequence->Play();
+    if (engine::Timeline* timeline = Sequence.Get(); timeline && host && host->IsGameReady()) {
+        timeline->Stop();
+        timeline->SetTime(0);
+        timeline->Play();
     }
     nextTime = NextTime(MinTime, MaxTime);
 }
