@@ -21,6 +21,22 @@ std::optional<long long> Integer(std::string_view text) {
     return value;
 }
 
+// "H:MM" or "HH:MM" on a 24-hour clock, as minutes after midnight.
+std::optional<int> MinutesAfterMidnight(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3)
+        return std::nullopt;
+    int hours = 0, minutes = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == colon) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        int& part = i < colon ? hours : minutes;
+        part = part * 10 + (text[i] - '0');
+    }
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return hours * 60 + minutes;
+}
+
 // A stand-in switch other than --offline, which stays a flag.
 bool StandInSwitch(std::string_view name) {
     return name.rfind("--", 0) == 0 && name != "--offline" &&
@@ -30,7 +46,7 @@ bool StandInSwitch(std::string_view name) {
 bool TakesValue(std::string_view name) {
     return name == "--user-dir" || name == "--size" || name == "--seed" || name == "--language" ||
            name == "--screenshot" || name == "--frames" || name == "--script" || name == "--standins" ||
-           StandInSwitch(name);
+           name == "--time-of-day" || StandInSwitch(name);
 }
 
 bool IsFlag(std::string_view name) {
@@ -56,6 +72,7 @@ const char* DesktopOptionsParser::Usage() {
            "  --offline            act as if there were no network\n"
            "  --seed N             seed the game's random numbers\n"
            "  --language NAME      show the game in this language\n"
+           "  --time-of-day HH:MM  hold the day cycle at this hour (12:00 full day, 00:00 night)\n"
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    with --frames: write the last frame as a PNG (draws offscreen)\n"
            "  --script FILE        play recorded input from FILE (lines of frame number and action)\n"
@@ -132,6 +149,10 @@ DesktopCommandLine DesktopOptionsParser::Parse(const std::vector<std::string>& a
             if (!n || *n < INT32_MIN || *n > INT32_MAX)
                 return fail("--seed takes a whole number, not " + Quote(value));
             o.Seed = static_cast<int>(*n);
+        } else if (name == "--time-of-day") {
+            const std::optional<int> minutes = MinutesAfterMidnight(value);
+            if (!minutes) return fail("--time-of-day takes HH:MM from 00:00 to 23:59, not " + Quote(value));
+            o.TimeOfDay = *minutes;
         } else if (name == "--language") {
             o.Language = std::string(value);
         } else if (name == "--screenshot") {

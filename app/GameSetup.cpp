@@ -17,6 +17,7 @@
 #include "platform/StandInSettings.h"
 #include "player/Digger.h"
 #include "world/World.h"
+#include "world/WorldCustomizer.h"
 
 namespace app {
 
@@ -74,6 +75,11 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
     // --seed rolls the same run every time (the global generator is seeded by the program).
     if (options.Seed && game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*options.Seed);
+    // --time-of-day holds the day cycle at one hour, for screenshots and their tests.
+    if (options.TimeOfDay && game::Game::HasInstance()) {
+        if (game::WorldCustomizer* day = game::Game::Instance().CurrentCustomizer.Get())
+            day->HeldDayCycle = day->DayCycleSpeed * static_cast<float>(*options.TimeOfDay * 60);
+    }
     if (DesktopProgram* program = DesktopProgram::Current()) {
         program->OnQuit = [] {
             // Where the run stood, for scripted runs and their tests to read back.

@@ -13,7 +13,9 @@
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 #include "flow/Game.h"
 #include "game/CopyCameraAspect.h"
 #include "game/Layer.h"
@@ -60,6 +62,21 @@ constexpr KeyColours Keys[] = {
     {"Dawn", Color::Hex(0xe0a890), Color::Hex(0xf0a070), Color(0.82f, 0.7f, 0.66f), Color(1, 1, 1, 0.2f)},
     {"Day", Color::Hex(0xffffff), Color::Hex(0x8cc8ff), Color(1, 1, 1), Color(1, 1, 1, 0)},
     {"Dusk", Color::Hex(0xd08a70), Color::Hex(0xc06848), Color(0.74f, 0.58f, 0.56f), Color(1, 1, 1, 0.3f)},
+};
+
+// Keeps the light map laid over exactly what the camera sees, as the camera's size follows the screen.
+class FitToCamera : public engine::Component {
+public:
+    engine::Ref<engine::Camera> Camera;
+    engine::Ref<engine::SpriteRenderer> Overlay;
+
+    void OnLateTick() override {
+        engine::Camera* camera = Camera.Get();
+        engine::SpriteRenderer* overlay = Overlay.Get();
+        if (!camera || !overlay) return;
+        const float height = 2 * camera->OrthographicSize();
+        overlay->SetPictureSize({height * camera->Aspect(), height});
+    }
 };
 
 WorldCustomizer* BuildCycle(Game& game) {
@@ -121,6 +138,9 @@ void BuildLightCamera(Game& game, engine::Camera& gameCamera, WorldCustomizer& d
     multiply->SetPicture(day.LightMap, {2 * gameCamera.OrthographicSize() * gameCamera.Aspect(),
                                         2 * gameCamera.OrthographicSize()});
     multiply->SetSortingLayer(sorting::Effects + 5);
+    auto* fit = overlay->AddComponent<FitToCamera>();
+    fit->Camera = &gameCamera;
+    fit->Overlay = multiply;
 }
 
 // A background piece: shapes on the dressing layer, a little behind the blocks.

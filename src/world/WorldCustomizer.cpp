@@ -32,7 +32,9 @@ float WorldCustomizer::KeyframeFactor(float t, int keyframe) const {
 void WorldCustomizer::StepDayCycle() {
     const WorldHost* host = WorldHost::Find();
     const bool notReady = !host || !host->IsGameReady();
-    if (!SaveGame::Instance().TutorialComplete()) {
+    if (HeldDayCycle) {
+        DayCycle = *HeldDayCycle;
+    } else if (!SaveGame::Instance().TutorialComplete()) {
         DayCycle = TutorialDayCycle;
     } else if (notReady) {
         DayCycle += LoadingCycleSpeed * engine::Time::UnscaledDeltaTime();

@@ -58,6 +58,8 @@ public:
     // Cycle units per second of game time in play, and of real time while the game is not ready.
     float DayCycleSpeed = 1;
     float LoadingCycleSpeed = 1;
+    // Set by the desktop program's time-of-day switch: the cycle stands here, tutorial or not.
+    std::optional<float> HeldDayCycle;
 
     void OnTick() override { StepDayCycle(); }
 

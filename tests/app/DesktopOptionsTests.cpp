@@ -40,6 +40,7 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         add("--standins", "my.json");
         add("--ads", "nofill");
         add("--consent", "not-required");
+        add("--time-of-day", "07:05");
         for (const char* flag : {"--fullscreen", "--mute", "--offline"})
             args.push_back(flag);
 
@@ -55,6 +56,7 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         EXPECT_EQ(o.Frames, 10);
         EXPECT_EQ(o.Script, "dig.txt");
         EXPECT_EQ(o.StandIns, "my.json");
+        EXPECT_EQ(o.TimeOfDay, 7 * 60 + 5);
         EXPECT_EQ(o.StandInSwitches, (std::vector<std::pair<std::string, std::string>>{
                                          {"ads", "nofill"}, {"consent", "not-required"}}));
         EXPECT_TRUE(o.Fullscreen && o.Mute && o.Offline);
@@ -105,6 +107,12 @@ TEST(DesktopOptions, BadCommandLinesSayWhatIsWrong) {
         {{"http://example.com/x"}, "unknown option"},
         {{"--ads=maybe"}, "--ads takes fill, nofill, error, not 'maybe'"},
         {{"--ad-latency", "-1"}, "--ad-latency takes seconds from 0 to 3600"},
+        {{"--time-of-day", "24:00"}, "--time-of-day takes HH:MM from 00:00 to 23:59, not '24:00'"},
+        {{"--time-of-day", "12:60"}, "--time-of-day takes HH:MM"},
+        {{"--time-of-day", "12"}, "--time-of-day takes HH:MM"},
+        {{"--time-of-day", "12:5"}, "--time-of-day takes HH:MM"},
+        {{"--time-of-day", "+1:30"}, "--time-of-day takes HH:MM"},
+        {{"--time-of-day", ":30"}, "--time-of-day takes HH:MM"},
     };
     for (const Case& c : cases) {
         auto line = DesktopOptionsParser::Parse(c.args);

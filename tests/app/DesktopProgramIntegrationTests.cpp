@@ -67,6 +67,11 @@ Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& args,
         command += ' ';
         command += Quoted(a);
     }
+    // A screenshot is taken at noon unless the test names its hour: the day's light tints the world,
+    // and the palette colours the tests look for are noon's.
+    const bool shot = std::find(args.begin(), args.end(), "--screenshot") != args.end();
+    if (shot && std::find(args.begin(), args.end(), "--time-of-day") == args.end())
+        command += " --time-of-day 12:00";
     command += " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     Outcome o;
