@@ -115,7 +115,7 @@ void BuildLightCamera(Game& game, engine::Camera& gameCamera, WorldCustomizer& d
     post->BleedMaterial =
         std::make_shared<engine::Material>(std::string(engine::shaders::LightBleed), "Bleed");
     post->BlurMaterial = std::make_shared<engine::Material>(std::string(engine::shaders::LightBlur), "Blur");
-    post->BleedPasses = 1;
+    post->BleedPasses = 2;
     post->BlurPass = 1;
     game.LightsPostProcessor = post;
     o->AddComponent<LightsCameraCustomizer>();

@@ -306,6 +306,52 @@ TEST_F(DesktopProgramTest, DiggingTenRowsShowsTheCharacterDeeperWithTheCounters)
     EXPECT_GT(Find(after, palette::Coin, band).count, 300);
 }
 
+// The same dig at noon and at midnight: by day the cells dug open show the dressed walls behind them and
+// the blocks keep their colours; by night most of the blocks fall into shadow while the faces a lantern
+// reaches stay bright.
+TEST_F(DesktopProgramTest, TheShaftIsDressedByDayAndLitAndShadowedByNight) {
+    {
+        std::ofstream script(dir.Path() / "dig.txt");
+        for (int i = 0; i < 20; ++i)
+            script << 150 + i * 25 << " swipe down\n";
+    }
+    auto run = [&](const std::string& hour, const std::string& shot) {
+        fs::remove_all(dir.Path() / "user");
+        const Outcome o = RunProgram(
+            dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "700", "--screenshot", shot,
+                         "--script", "dig.txt", "--consent=not-required", "--time-of-day", hour});
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+        return Load(dir.Path() / shot);
+    };
+    const Picture day = run("12:00", "day.png");
+    const Picture night = run("00:00", "night.png");
+    ASSERT_EQ(day.width, 540);
+    ASSERT_EQ(night.width, 540);
+    ASSERT_EQ(night.height, day.height);
+    namespace palette = content::palette;
+
+    // The shaft between its stone sides, below the counters.
+    const int top = day.height / 10, left = 130, right = 410;
+    int walls = 0, earth = 0, lit = 0, shadowed = 0;
+    auto luminance = [](const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    for (int y = top; y < day.height; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Color seen = day.At(x, y);
+            if (Near(seen, palette::ShaftRock)) ++walls;
+            if (!Near(seen, palette::Earth)) continue;
+            ++earth;
+            const float kept = luminance(night.At(x, y)) / luminance(seen);
+            if (kept >= 0.75f) ++lit;
+            if (kept <= 0.6f) ++shadowed;
+        }
+    }
+    EXPECT_GT(walls, 5000) << "no dressed walls behind the dug cells";
+    ASSERT_GT(earth, 20000) << "the blocks lost their colours by day";
+    EXPECT_GT(shadowed, earth * 9 / 10) << "the night leaves the blocks as bright as the day";
+    EXPECT_GT(lit, 300) << "no lantern lights a block by night";
+}
+
 // A returning player digs ten rows: the run's missions are counted under the coins, each counter an
 // icon and "count / target"; the pause button brings the missions panel over the pause menu.
 TEST_F(DesktopProgramTest, TheRunShowsItsMissionCountersAndThePauseMenuItsMissions) {
