@@ -1,5 +1,6 @@
 #include "content/DayAndLights.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,9 @@ using engine::Color;
 using engine::Object;
 using engine::Shape;
 
-// The light map is drawn at a quarter of the screen's size: light is soft, and it costs a sixteenth.
-constexpr int LightMapWidth = 135;
-constexpr int LightMapHeight = 240;
+// The light map is drawn at an eighth of the screen's size: light is soft, and its passes are cheap.
+constexpr int LightMapWidth = 68;
+constexpr int LightMapHeight = 120;
 // One turn of the cycle (four keyframes) in a real day.
 constexpr float CycleUnitsPerSecond = 4.0f / 86400.0f;
 
@@ -79,6 +80,35 @@ public:
     }
 };
 
+// The ambient light of the cycle's position, as the keyframes' colours blend into LightsSkyTarget.
+Color AmbientAt(const WorldCustomizer& day) {
+    Color c(0, 0, 0, 1);
+    for (int k = 0; k < static_cast<int>(std::size(Keys)); ++k) {
+        const float f = day.KeyframeFactor(k);
+        c = Color(c.r + f * Keys[k].ambient.r, c.g + f * Keys[k].ambient.g, c.b + f * Keys[k].ambient.b, 1);
+    }
+    return c;
+}
+
+// Lights only add to the ambient light, so under a full one the light map is white throughout and
+// multiplying the world by it changes nothing: the overlay is left out then (by day, most of all).
+class SkipUnderFullLight : public engine::Component {
+public:
+    engine::Ref<WorldCustomizer> Day;
+    engine::Ref<engine::SpriteRenderer> Overlay;
+
+    void OnLateTick() override {
+        const WorldCustomizer* day = Day.Get();
+        engine::SpriteRenderer* overlay = Overlay.Get();
+        if (!day || !overlay) return;
+        constexpr float full = 1 - 0.5f / 255;
+        const bool custom =
+            day->CustomKeyframe && day->CustomKeyframe->LightsSky && day->CustomKeyframeAlpha > 0;
+        const Color ambient = AmbientAt(*day);
+        overlay->SetEnabled(custom || ambient.r < full || ambient.g < full || ambient.b < full);
+    }
+};
+
 WorldCustomizer* BuildCycle(Game& game) {
     Object* o = Object::Create("DayCycle", &game.Owner());
     auto* day = o->AddComponent<WorldCustomizer>();
@@ -115,7 +145,7 @@ void BuildLightCamera(Game& game, engine::Camera& gameCamera, WorldCustomizer& d
     post->BleedMaterial =
         std::make_shared<engine::Material>(std::string(engine::shaders::LightBleed), "Bleed");
     post->BlurMaterial = std::make_shared<engine::Material>(std::string(engine::shaders::LightBlur), "Blur");
-    post->BleedPasses = 2;
+    post->BleedPasses = 1;
     post->BlurPass = 1;
     game.LightsPostProcessor = post;
     o->AddComponent<LightsCameraCustomizer>();
@@ -127,6 +157,9 @@ void BuildLightCamera(Game& game, engine::Camera& gameCamera, WorldCustomizer& d
     auto* fill = ambient->AddComponent<engine::SpriteRenderer>();
     fill->SetPicture(day.LightsSkyTarget, {60, 60});
     fill->SetSortingLayer(sorting::Backdrop);
+    auto* fitFill = ambient->AddComponent<FitToCamera>();
+    fitFill->Camera = camera;
+    fitFill->Overlay = fill;
 
     // The light map laid over the world, in front of everything the world draws.
     Object* overlay = Object::Create("LightMapOverlay", &gameCamera.Owner());
@@ -141,6 +174,9 @@ void BuildLightCamera(Game& game, engine::Camera& gameCamera, WorldCustomizer& d
     auto* fit = overlay->AddComponent<FitToCamera>();
     fit->Camera = &gameCamera;
     fit->Overlay = multiply;
+    auto* skip = overlay->AddComponent<SkipUnderFullLight>();
+    skip->Day = &day;
+    skip->Overlay = multiply;
 }
 
 // A background piece: shapes on the dressing layer, a little behind the blocks.

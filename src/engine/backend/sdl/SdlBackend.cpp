@@ -87,6 +87,8 @@ bool SdlBackend::Open(const SdlBackendOptions& options, std::string* error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) SystemInfo::SetGraphicsDeviceName(info.name);
+    // SDL_Renderer draws into one target at a time.
+    SystemInfo::SetSupportedRenderTargetCount(1);
 
     drawing = std::make_unique<SdlRenderer>(renderer);
     metrics = std::make_unique<SdlFontMetrics>();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/BlendModes.h"
@@ -28,25 +29,99 @@ void Shifted(SDL_Renderer* renderer, SDL_Texture* source, int dx, int dy, Uint8 
     const SDL_Rect to{dx, dy, tw, th};
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetTextureAlphaMod(source, alpha);
-    SDL_RenderCopyEx(renderer, source, nullptr, &to, 0, nullptr, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // The software renderer turns every SDL_RenderCopyEx through a surface of its own: only a flip
+    // pays for that.
+    if (flip) {
+        SDL_RenderCopyEx(renderer, source, nullptr, &to, 0, nullptr, SDL_FLIP_VERTICAL);
+    } else {
+        SDL_RenderCopy(renderer, source, nullptr, &to);
+    }
     SDL_SetTextureAlphaMod(source, 255);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace
 
+bool SdlRenderer::CopyScaled(const DrawList& pass, const DrawCommand& cmd, SDL_Texture* texture,
+                             SDL_Color c) {
+    if (cmd.VertexCount != 4 || cmd.FirstVertex + 4 > pass.Vertices.size()) return false;
+    const size_t first = cmd.FirstVertex;
+    float minX = vertices[first].position.x, maxX = minX, minY = vertices[first].position.y, maxY = minY;
+    for (size_t i = first + 1; i < first + 4; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    // Every corner on a corner of the box, showing the picture's matching corner (or mirrored upright).
+    constexpr float eps = 0.02f;
+    bool upright = true, mirrored = true;
+    for (size_t i = first; i < first + 4; ++i) {
+        const SDL_FPoint p = vertices[i].position;
+        const Vector2 uv = pass.Vertices[i].Uv;
+        const bool left = std::fabs(p.x - minX) < eps, right = std::fabs(p.x - maxX) < eps;
+        const bool top = std::fabs(p.y - minY) < eps, bottom = std::fabs(p.y - maxY) < eps;
+        if (!(left || right) || !(top || bottom) || uv.x != (left ? 0.0f : 1.0f)) return false;
+        upright = upright && uv.y == (top ? 1.0f : 0.0f);
+        mirrored = mirrored && uv.y == (top ? 0.0f : 1.0f);
+    }
+    if (!upright && !mirrored) return false;
+    const SDL_FRect to{minX, minY, maxX - minX, maxY - minY};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (upright) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &to);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, nullptr, &to, 0, nullptr, SDL_FLIP_VERTICAL);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+bool SdlRenderer::FillMesh(const DrawList& pass, const DrawCommand& cmd, SDL_Color color,
+                           SDL_BlendMode mode) {
+    if (!software) return false;
+    const size_t end =
+        std::min<size_t>(pass.Indices.size(), static_cast<size_t>(cmd.FirstIndex) + cmd.IndexCount);
+    spans.clear();
+    for (size_t i = cmd.FirstIndex; i + 3 <= end; i += 3) {
+        SDL_FPoint corners[3];
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t index = pass.Indices[i + k];
+            if (index >= vertices.size()) {
+                spans.clear();
+                return false;
+            }
+            corners[k] = vertices[index].position;
+        }
+        // The unused tail of a light's indices is all zeros: triangles without area add nothing.
+        const float area = (corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
+                           (corners[1].y - corners[0].y) * (corners[2].x - corners[0].x);
+        if (std::fabs(area) > 1e-6f) AddSpans(corners, 3);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    if (!spans.empty()) SDL_RenderFillRects(renderer, spans.data(), static_cast<int>(spans.size()));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    spans.clear();
+    return true;
+}
+
 void SdlRenderer::DrawBlended(const DrawList& pass, const DrawCommand& cmd) {
     SDL_Texture* texture = cmd.Picture ? TextureFor(cmd.Picture) : nullptr;
     if (cmd.Picture && !texture) return;
     const SDL_BlendMode mode = cmd.Blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_MOD;
-    Inspect(pass, cmd);
-    Convert(pass, cmd, cmd.Picture && cmd.Picture->IsRenderTexture());
+    const Look look = Inspect(pass, cmd);
+    Convert(pass, cmd, 1.0f);
     const size_t index = static_cast<size_t>(&cmd - pass.Commands.data());
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
-        DrawTriangles(pass, index, index + 1, texture);
+        // A whole-screen triangle pair is slow on the software renderer; a scaled copy is not.
+        if (!look.uniform || !CopyScaled(pass, cmd, texture, look.color))
+            DrawTriangles(pass, index, index + 1, texture);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    } else {
+    } else if (!look.uniform || !FillMesh(pass, cmd, look.color, mode)) {
         SDL_SetRenderDrawBlendMode(renderer, mode);
         DrawTriangles(pass, index, index + 1, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

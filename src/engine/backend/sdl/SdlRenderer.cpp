@@ -681,6 +681,11 @@ void SdlRenderer::DrawPass(const DrawList& pass, SDL_Texture* screenTarget) {
             ++i;
             continue;
         }
+        // A render target shown whole on an unturned quad (the ambient light filling the light map).
+        if (texture && !uploaded && look.uniform && CopyScaled(pass, cmd, texture, look.color)) {
+            ++i;
+            continue;
+        }
         // Single-colour shapes have quicker ways than triangles: unturned rectangles are filled as
         // rectangles, and on the software renderer every convex shape and every stroke as rows of
         // pixels, which it fills at memory speed and blends without a surface per triangle.

@@ -128,6 +128,11 @@ private:
     // The lighting's own ways (SdlLighting.cpp): a command that adds or multiplies, drawn alone, and
     // the blits that mix two pictures or smear and soften a light map; false for any other blit.
     void DrawBlended(const DrawList& pass, const DrawCommand& command);
+    // An unturned picture quad drawn as one scaled copy: the light map laid over the whole screen.
+    // A single-colour mesh filled triangle by triangle as rows of pixels, blended as asked (the light
+    // fans on the software renderer, which would otherwise blend through a surface per triangle).
+    bool FillMesh(const DrawList& pass, const DrawCommand& command, SDL_Color color, SDL_BlendMode mode);
+    bool CopyScaled(const DrawList& pass, const DrawCommand& command, SDL_Texture* texture, SDL_Color color);
     bool DrawLightingBlit(const DrawList& pass, SDL_Texture* source, SDL_Texture* target);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, targetHeight - p.y}; }
 
