@@ -8,6 +8,7 @@
 #include "ui/ConfirmExitView.h"
 #include "ui/ConfirmResetView.h"
 #include "ui/CutsceneFrame.h"
+#include "ui/FPSView.h"
 #include "ui/GameCenterDisabledView.h"
 #include "ui/GuiViews.h"
 #include "ui/LoadingView.h"
@@ -168,6 +169,22 @@ CutsceneFrame* BuildCutsceneFrame(Object* root) {
     return view;
 }
 
+// The developers' frame rate, in the bottom left corner where no counter or button of the run is: a
+// faint round button, and beside it the number it shows and hides.
+FPSView* BuildFPSView(Object* root) {
+    auto* view =
+        AddScreen<FPSView>(root, "FPSView", depth::Hud, HorizontalAlignment::Left, VerticalAlignment::Bottom);
+    Object* anchor = Make("Anchor", &view->Owner(), {-2.36f, -4.44f});
+    view->Button = AddIconButton(anchor, "Button", {}, 0.44f, palette::Panel.WithAlpha(0.45f),
+                                 {Shape::RoundedRect({-0.08f, -0.04f}, {0.06f, 0.12f}, 0.02f, palette::Text),
+                                  Shape::RoundedRect({0, 0}, {0.06f, 0.2f}, 0.02f, palette::Text),
+                                  Shape::RoundedRect({0.08f, 0.03f}, {0.06f, 0.26f}, 0.02f, palette::Text)});
+    // Over the dark rock beside the shaft, light text reads without a plate of its own.
+    view->Text = Value(anchor, "Text", {0.32f, 0},
+                       {3.2f, palette::Text, true, TextAnchor::MiddleLeft, {0.8f, 0.36f}}, "");
+    return view;
+}
+
 }  // namespace
 
 void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
@@ -178,6 +195,7 @@ void BuildSystemScreens(Object* guiRoot, GuiViews& views) {
                                                            "ConfirmExitText", "Quit");
     views.LoadingView = BuildLoading(guiRoot);
     views.CutsceneFrame = BuildCutsceneFrame(guiRoot);
+    views.FPSView = BuildFPSView(guiRoot);
     StartHidden({views.GameCenterDisabled.Get(), views.ConfirmReset.Get(), views.ConfirmExit.Get(),
                  views.LoadingView.Get(), views.CutsceneFrame.Get()});
     // The cover is up from the first frame, before any screen has started.
