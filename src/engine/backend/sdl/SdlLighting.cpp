@@ -44,29 +44,9 @@ void Shifted(SDL_Renderer* renderer, SDL_Texture* source, int dx, int dy, Uint8 
 
 bool SdlRenderer::CopyScaled(const DrawList& pass, const DrawCommand& cmd, SDL_Texture* texture,
                              SDL_Color c) {
-    if (cmd.VertexCount != 4 || cmd.FirstVertex + 4 > pass.Vertices.size()) return false;
-    const size_t first = cmd.FirstVertex;
-    float minX = vertices[first].position.x, maxX = minX, minY = vertices[first].position.y, maxY = minY;
-    for (size_t i = first + 1; i < first + 4; ++i) {
-        minX = std::min(minX, vertices[i].position.x);
-        maxX = std::max(maxX, vertices[i].position.x);
-        minY = std::min(minY, vertices[i].position.y);
-        maxY = std::max(maxY, vertices[i].position.y);
-    }
-    // Every corner on a corner of the box, showing the picture's matching corner (or mirrored upright).
-    constexpr float eps = 0.02f;
-    bool upright = true, mirrored = true;
-    for (size_t i = first; i < first + 4; ++i) {
-        const SDL_FPoint p = vertices[i].position;
-        const Vector2 uv = pass.Vertices[i].Uv;
-        const bool left = std::fabs(p.x - minX) < eps, right = std::fabs(p.x - maxX) < eps;
-        const bool top = std::fabs(p.y - minY) < eps, bottom = std::fabs(p.y - maxY) < eps;
-        if (!(left || right) || !(top || bottom) || uv.x != (left ? 0.0f : 1.0f)) return false;
-        upright = upright && uv.y == (top ? 1.0f : 0.0f);
-        mirrored = mirrored && uv.y == (top ? 0.0f : 1.0f);
-    }
-    if (!upright && !mirrored) return false;
-    const SDL_FRect to{minX, minY, maxX - minX, maxY - minY};
+    SDL_FRect to;
+    bool upright = false;
+    if (!UnturnedQuad(pass, cmd, to, upright)) return false;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     if (upright) {

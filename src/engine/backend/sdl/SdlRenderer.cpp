@@ -426,11 +426,9 @@ bool SdlRenderer::CanDrawFast(const DrawCommand& cmd, const Look& look) {
     return AsRectangle(cmd, look, rect) || IsStroke(cmd, look) || ConvexOutline(cmd, look, n);
 }
 
-bool SdlRenderer::CopyRect(const DrawList& pass, const DrawCommand& cmd, const Look& look, const Uploaded& u,
-                           SDL_Rect& rect) const {
-    if (cmd.Source != DrawSource::Texture || cmd.VertexCount != 4 || cmd.IndexCount != 6 || !look.uniform ||
-        cmd.FirstVertex + 4 > pass.Vertices.size())
-        return false;
+bool SdlRenderer::UnturnedQuad(const DrawList& pass, const DrawCommand& cmd, SDL_FRect& box,
+                               bool& upright) const {
+    if (cmd.VertexCount != 4 || cmd.FirstVertex + 4 > pass.Vertices.size()) return false;
     const size_t first = cmd.FirstVertex;
     float minX = vertices[first].position.x, maxX = minX, minY = vertices[first].position.y, maxY = minY;
     for (size_t i = first + 1; i < first + 4; ++i) {
@@ -439,21 +437,37 @@ bool SdlRenderer::CopyRect(const DrawList& pass, const DrawCommand& cmd, const L
         minY = std::min(minY, vertices[i].position.y);
         maxY = std::max(maxY, vertices[i].position.y);
     }
-    const int w = u.width * u.factor, h = u.height * u.factor;
+    // Every corner on a corner of the box, showing the picture's matching corner, upright or mirrored
+    // top to bottom.
     constexpr float eps = 0.02f;
-    if (std::fabs(maxX - minX - static_cast<float>(w)) > eps ||
-        std::fabs(maxY - minY - static_cast<float>(h)) > eps)
-        return false;
-    // Unturned and unmirrored: the corner at the top left shows the picture's top left.
+    bool up = true, down = true;
     for (size_t i = first; i < first + 4; ++i) {
         const SDL_FPoint p = vertices[i].position;
         const Vector2 uv = pass.Vertices[i].Uv;
         const bool left = std::fabs(p.x - minX) < eps, right = std::fabs(p.x - maxX) < eps;
         const bool top = std::fabs(p.y - minY) < eps, bottom = std::fabs(p.y - maxY) < eps;
-        if (!(left || right) || !(top || bottom)) return false;
-        if (uv.x != (left ? 0.0f : 1.0f) || uv.y != (top ? 1.0f : 0.0f)) return false;
+        if (!(left || right) || !(top || bottom) || uv.x != (left ? 0.0f : 1.0f)) return false;
+        up = up && uv.y == (top ? 1.0f : 0.0f);
+        down = down && uv.y == (top ? 0.0f : 1.0f);
     }
-    rect = {static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)), w, h};
+    if (!up && !down) return false;
+    box = {minX, minY, maxX - minX, maxY - minY};
+    upright = up;
+    return true;
+}
+
+bool SdlRenderer::CopyRect(const DrawList& pass, const DrawCommand& cmd, const Look& look, const Uploaded& u,
+                           SDL_Rect& rect) const {
+    if (cmd.Source != DrawSource::Texture || cmd.IndexCount != 6 || !look.uniform) return false;
+    SDL_FRect box;
+    bool upright = false;
+    // Unturned and unmirrored: the corner at the top left shows the picture's top left.
+    if (!UnturnedQuad(pass, cmd, box, upright) || !upright) return false;
+    const int w = u.width * u.factor, h = u.height * u.factor;
+    constexpr float eps = 0.02f;
+    if (std::fabs(box.w - static_cast<float>(w)) > eps || std::fabs(box.h - static_cast<float>(h)) > eps)
+        return false;
+    rect = {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), w, h};
     return true;
 }
 

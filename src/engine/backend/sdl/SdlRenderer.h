@@ -99,6 +99,9 @@ private:
     // Converts the rest of the command's vertices (colours, texture coordinates); uScale shrinks u
     // for pictures with a spare column.
     void Convert(const DrawList& pass, const DrawCommand& command, float uScale);
+    // The box of a four-corner quad drawn unturned with the whole picture, and whether it is upright
+    // (rather than mirrored top to bottom); false for anything else.
+    bool UnturnedQuad(const DrawList& pass, const DrawCommand& command, SDL_FRect& box, bool& upright) const;
     // Where a picture drawn unturned at its own size lands; false when the command is anything else.
     bool CopyRect(const DrawList& pass, const DrawCommand& command, const Look& look,
                   const Uploaded& uploaded, SDL_Rect& rect) const;
