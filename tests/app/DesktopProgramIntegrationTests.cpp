@@ -317,9 +317,10 @@ TEST_F(DesktopProgramTest, TheShaftIsDressedByDayAndLitAndShadowedByNight) {
     }
     auto run = [&](const std::string& hour, const std::string& shot) {
         fs::remove_all(dir.Path() / "user");
-        const Outcome o = RunProgram(
-            dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", "700", "--screenshot", shot,
-                         "--script", "dig.txt", "--consent=not-required", "--time-of-day", hour});
+        const Outcome o =
+            RunProgram(dir.Path(), {"--size", "540x960", "--seed", "4", "--frames", "700", "--screenshot",
+                                    shot, "--script", "dig.txt", "--consent=not-required",
+                                    "--sign-in=decline", "--time-of-day", hour});
         EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
         return Load(dir.Path() / shot);
