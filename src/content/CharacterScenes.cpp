@@ -1,11 +1,15 @@
 #include "content/CharacterScenes.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "content/DiggerAnimations.h"
 #include "content/DiggerPrefab.h"
 #include "content/looks/CharacterLooks.h"
+#include "engine/anim/Animator.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +25,11 @@ namespace {
 std::vector<std::string> BuiltInItemsOf(const std::string& scene) {
     if (scene == "miner") return {"HardBoots"};
     if (scene == "robot") return {"Armor"};
+    if (scene == "viking") return {"HeavyBoots"};
+    if (scene == "knight") return {"Armor"};
+    if (scene == "astronaut") return {"Parachute"};
+    if (scene == "pirate") return {"HardBoots"};
+    if (scene == "cook") return {"FireWeapon"};
     return {};
 }
 
@@ -29,11 +38,32 @@ void BuildCharacter(const std::string& scene) {
     root->SetName(scene);
     if (auto* digger = root->GetComponent<Digger>()) digger->BuiltInItems = BuiltInItemsOf(scene);
     // The model carries the animator; the look is drawn on it and its "Hammer".
-    if (engine::Object* model = root->Find("Model"))
+    if (engine::Object* model = root->Find("Model")) {
         AddCharacterLooks(model, CharacterStyles::ForName(scene));
+        if (auto* animator = model->GetComponent<engine::Animator>())
+            animator->SetController(DiggerAnimations::ControllerFor(scene));
+    }
 }
 
 }  // namespace
+
+engine::PrefabRef CharacterFigure(const std::string& scene) {
+    static std::map<std::string, engine::PrefabRef> figures;
+    engine::PrefabRef& figure = figures[scene];
+    if (!figure) {
+        figure = engine::MakePrefab(scene, [scene](engine::Object* parent) {
+            engine::Object* root = engine::Object::Create(scene, parent);
+            engine::Object* model = engine::Object::Create("Model", root);
+            AddCharacterLooks(model, CharacterStyles::ForName(scene));
+            // Among the screens' shapes, in front of its plate by depth alone.
+            for (auto* sprite : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                sprite->SetSortingLayer(0);
+            model->AddComponent<engine::Animator>()->SetController(DiggerAnimations::ControllerFor(scene));
+            return root;
+        });
+    }
+    return figure;
+}
 
 void RegisterCharacterScenes() {
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();

@@ -1,5 +1,8 @@
 #include "content/DiggerAnimations.h"
 
+#include <map>
+#include <string>
+
 #include "engine/anim/AnimationClip.h"
 
 namespace game::DiggerAnimations {
@@ -9,19 +12,25 @@ namespace {
 using engine::AnimationClip;
 using engine::ClipRef;
 
-ClipRef Idle() {
-    // A slow breath of the body.
-    return AnimationClip::Builder("idle")
-        .Loop()
-        .Scale("", {{0, {1, 1, 1}}, {0.6f, {1.04f, 0.96f, 1}}, {1.2f, {1, 1, 1}}})
-        .Done();
+ClipRef Idle(const Motion& m) {
+    // A slow breath of the body, and for some a glance of the tool.
+    const float h = m.Breath / 2;
+    AnimationClip::Builder b("idle");
+    b.Loop().Scale("", {{0, {1, 1, 1}}, {h, {1 + m.Depth, 1 - m.Depth, 1}}, {m.Breath, {1, 1, 1}}});
+    if (m.ToolSway != 0)
+        b.Rotation("Hammer", {{0, {0, 0, 0}}, {h, {0, 0, m.ToolSway}}, {m.Breath, {0, 0, 0}}});
+    return b.Done();
 }
 
-ClipRef Walk() {
+ClipRef Walk(const Motion& m) {
+    const float q = m.Step / 4;
     return AnimationClip::Builder("walk")
         .Loop()
-        .Rotation(
-            "", {{0, {0, 0, 0}}, {0.1f, {0, 0, -6}}, {0.2f, {0, 0, 0}}, {0.3f, {0, 0, 6}}, {0.4f, {0, 0, 0}}})
+        .Rotation("", {{0, {0, 0, 0}},
+                       {q, {0, 0, -m.Sway}},
+                       {2 * q, {0, 0, 0}},
+                       {3 * q, {0, 0, m.Sway}},
+                       {m.Step, {0, 0, 0}}})
         .Done();
 }
 
@@ -56,15 +65,15 @@ ClipRef Death() {
         .Done();
 }
 
-engine::ControllerRef Build() {
-    const ClipRef walk = Walk();
+engine::ControllerRef Build(const Motion& motion) {
+    const ClipRef walk = Walk(motion);
     // clang-format off
     return engine::AnimatorController::Builder("Digger")
         .Trigger("wallHitLeft").Trigger("wallHitRight")
         .Trigger("hitUp").Trigger("hitDown").Trigger("wallHitUp").Trigger("wallHitDown")
         .Trigger("move").Trigger("fallLeft").Trigger("fallRight")
         .Float("fallVelocity").Bool("moving").Bool("falling")
-        .State("idle", Idle())
+        .State("idle", Idle(motion))
         .State("walk", walk)
         .State("fall", Fall())
         .State("jumpHit LEFT", Strike("jumpHit LEFT", -1))
@@ -90,7 +99,29 @@ engine::ControllerRef Build() {
 }  // namespace
 
 engine::ControllerRef Controller() {
-    static const engine::ControllerRef controller = Build();
+    static const engine::ControllerRef controller = Build(Motion{});
+    return controller;
+}
+
+const Motion& MotionOf(std::string_view character) {
+    // Breath, depth, tool sway, step, body sway.
+    static const std::map<std::string, Motion, std::less<>> motions{
+        {"miner", {1.6f, 0.03f, 0, 0.5f, 4}},   {"robot", {0.8f, 0.015f, 0, 0.3f, 2}},
+        {"viking", {1.4f, 0.05f, 8, 0.5f, 8}},  {"pirate", {1.0f, 0.04f, -10, 0.45f, 9}},
+        {"cook", {0.9f, 0.05f, 12, 0.35f, 5}},  {"astronaut", {2.0f, 0.03f, 0, 0.7f, 3}},
+        {"knight", {1.3f, 0.02f, 5, 0.45f, 4}},
+    };
+    static const Motion digger{};
+    const auto it = motions.find(character);
+    return it == motions.end() ? digger : it->second;
+}
+
+engine::ControllerRef ControllerFor(std::string_view character) {
+    static std::map<std::string, engine::ControllerRef, std::less<>> built;
+    const auto it = built.find(character);
+    if (it != built.end()) return it->second;
+    engine::ControllerRef controller = Build(MotionOf(character));
+    built.emplace(std::string(character), controller);
     return controller;
 }
 

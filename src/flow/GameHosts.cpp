@@ -318,6 +318,7 @@ void Game::FillGuiHost(GuiHost& gui) {
     gui.GetItem = [this](const std::string& name) { return GetItem(name); };
     gui.ActivateChicken = [this] { ActivateChicken(); };
     gui.ResetFadeTime = [this] { ResetFadeTime(); };
+    gui.LoadCharacter = [this](const std::string& name) { LoadCharacter(name); };
     gui.GameCamera = [this]() -> engine::Camera* {
         const game::GameCamera* rig = GameCamera.Get();
         return rig ? rig->Camera.Get() : nullptr;

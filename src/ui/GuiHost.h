@@ -34,6 +34,8 @@ public:
     std::function<void()> ActivateChicken;
     // Normal time and sound again (the fortune wheel's spin).
     std::function<void()> ResetFadeTime;
+    // Makes that character the current one; the game restarts when it changed.
+    std::function<void(const std::string& name)> LoadCharacter;
 
     // The scene's host, or none; never throws.
     static GuiHost* Find() { return HasInstance() ? GetInstance() : nullptr; }

@@ -44,6 +44,66 @@ engine::SpriteRenderer* SpriteOn(engine::Object* o, int order) {
     return sprite;
 }
 
+// A face looking right: skin, nose and an eye.
+void Face(const CharacterStyle& s, std::vector<Shape>& shapes) {
+    shapes.push_back(Shape::Circle({0.02f, 0.16f}, 0.18f, s.Face));
+    shapes.push_back(Shape::Circle({0.18f, 0.12f}, 0.045f, Darker(s.Face, 0.12f)));
+    if (s.Beard) {
+        shapes.push_back(Shape::Polygon(
+            {{-0.12f, 0.12f}, {0.0f, -0.12f}, {0.14f, -0.04f}, {0.22f, 0.08f}, {-0.02f, 0.1f}}, s.HatDark));
+    }
+    shapes.push_back(Shape::Circle({0.1f, 0.18f}, 0.03f, palette::Eye));
+}
+
+// The heads added after the first three.
+void Head(const CharacterStyle& s, std::vector<Shape>& shapes) {
+    switch (s.Head) {
+        case HeadKind::Horned:
+            Face(s, shapes);
+            shapes.push_back(Shape::Polygon({{-0.16f, 0.3f}, {-0.3f, 0.5f}, {-0.22f, 0.28f}}, s.Accent));
+            shapes.push_back(Shape::Polygon({{0.2f, 0.3f}, {0.34f, 0.5f}, {0.26f, 0.28f}}, s.Accent));
+            shapes.push_back(Dome({0.02f, 0.22f}, 0.2f, s.Hat));
+            shapes.push_back(Shape::Rect({0.02f, 0.23f}, {0.44f, 0.05f}, s.HatDark));
+            shapes.push_back(Shape::Rect({0.02f, 0.33f}, {0.04f, 0.2f}, s.HatDark));
+            break;
+        case HeadKind::Bandana:
+            Face(s, shapes);
+            shapes.push_back(Dome({0.02f, 0.21f}, 0.19f, s.Hat));
+            shapes.push_back(
+                Shape::Polygon({{-0.16f, 0.26f}, {-0.32f, 0.18f}, {-0.26f, 0.1f}, {-0.14f, 0.2f}}, s.Hat));
+            shapes.push_back(Shape::Circle({0.06f, 0.32f}, 0.025f, s.Accent));
+            shapes.push_back(Shape::Circle({-0.04f, 0.3f}, 0.025f, s.Accent));
+            shapes.push_back(Shape::Circle({0.1f, 0.18f}, 0.045f, palette::Eye));
+            shapes.push_back(Shape::Line({{-0.14f, 0.26f}, {0.19f, 0.14f}}, 0.02f, palette::Eye));
+            break;
+        case HeadKind::Toque:
+            Face(s, shapes);
+            shapes.push_back(Shape::Rect({0.02f, 0.28f}, {0.34f, 0.14f}, s.Hat));
+            shapes.push_back(Shape::Circle({-0.07f, 0.42f}, 0.1f, s.Hat));
+            shapes.push_back(Shape::Circle({0.1f, 0.42f}, 0.1f, s.Hat));
+            shapes.push_back(Shape::Circle({0.02f, 0.48f}, 0.11f, s.Hat));
+            shapes.push_back(Shape::Rect({0.02f, 0.23f}, {0.36f, 0.04f}, s.HatDark));
+            break;
+        case HeadKind::Bubble:
+            shapes.push_back(Shape::Circle({0.02f, 0.17f}, 0.23f, s.HatDark));
+            Face(s, shapes);
+            shapes.push_back(Shape::Circle({0.02f, 0.17f}, 0.22f, s.Accent.WithAlpha(0.35f)));
+            shapes.push_back(Shape::Circle({0.1f, 0.27f}, 0.05f, palette::Text.WithAlpha(0.7f)));
+            shapes.push_back(Shape::Rect({0.02f, -0.04f}, {0.3f, 0.06f}, s.HatDark));
+            break;
+        case HeadKind::Plumed:
+            shapes.push_back(
+                Shape::Polygon({{-0.02f, 0.4f}, {-0.34f, 0.52f}, {-0.3f, 0.34f}, {-0.1f, 0.34f}}, s.Accent));
+            shapes.push_back(Shape::RoundedRect({0.02f, 0.17f}, {0.4f, 0.38f}, 0.14f, s.Hat));
+            shapes.push_back(Shape::Rect({0.1f, 0.18f}, {0.26f, 0.05f}, palette::Eye));
+            shapes.push_back(Shape::Rect({0.04f, 0.08f}, {0.03f, 0.12f}, s.HatDark));
+            shapes.push_back(Shape::Rect({0.12f, 0.08f}, {0.03f, 0.12f}, s.HatDark));
+            break;
+        default:
+            break;
+    }
+}
+
 std::vector<Shape> Body(const CharacterStyle& s) {
     std::vector<Shape> shapes;
     if (s.Head == HeadKind::Robot) {
@@ -69,6 +129,13 @@ std::vector<Shape> Body(const CharacterStyle& s) {
         Shape::Circle({HandPivot.x, HandPivot.y}, 0.07f, s.Head == HeadKind::Robot ? s.BodyDark : s.Face));
 
     switch (s.Head) {
+        case HeadKind::Horned:
+        case HeadKind::Bandana:
+        case HeadKind::Toque:
+        case HeadKind::Bubble:
+        case HeadKind::Plumed:
+            Head(s, shapes);
+            break;
         case HeadKind::Helmet:
         case HeadKind::Cap: {
             shapes.push_back(Shape::Circle({0.02f, 0.16f}, 0.18f, s.Face));
@@ -112,6 +179,10 @@ std::vector<Shape> Tool(const CharacterStyle& s) {
             shapes.push_back(Shape::Polygon(
                 {{0.04f, 0.34f}, {0.2f, 0.32f}, {0.32f, 0.2f}, {0.34f, 0.04f}, {0.3f, 0.18f}, {0.18f, 0.3f}},
                 s.ToolHead));
+            break;
+        case ToolKind::Shovel:
+            shapes.push_back(
+                Shape::RoundedRect({0.3f, 0.3f}, {0.14f, 0.2f}, 0.05f, s.ToolHead).WithRotation(-45));
             break;
         case ToolKind::SteelHammer:
             shapes.push_back(Shape::Rect({0.25f, 0.25f}, {0.24f, 0.14f}, s.ToolHead).WithRotation(-45));
@@ -188,9 +259,95 @@ const CharacterStyle& Robot() {
     return style;
 }
 
+// A person in clothes of two colours with a tool, the rest filled in by the caller.
+CharacterStyle Dressed(std::string name, HeadKind head, ToolKind tool, Color body, Color hat) {
+    CharacterStyle s = MakeStyle(std::move(name), head, tool);
+    s.Face = palette::Skin;
+    s.Hat = hat;
+    s.HatDark = Darker(hat, 0.3f);
+    s.Body = body;
+    s.BodyDark = Darker(body, 0.3f);
+    s.Legs = Darker(body, 0.45f);
+    s.Feet = palette::Boots;
+    s.Accent = palette::Lamp;
+    s.ToolHead = palette::StoneLight;
+    s.ToolHandle = palette::EarthDark;
+    return s;
+}
+
+const CharacterStyle& Viking() {
+    static const CharacterStyle style = [] {
+        CharacterStyle s =
+            Dressed("viking", HeadKind::Horned, ToolKind::Hammer, Color::Hex(0x8a5a3a), palette::Metal);
+        s.HatDark = Color::Hex(0xe0a030);
+        s.Accent = palette::DragonHorn;
+        s.Beard = true;
+        s.ToolHead = palette::MetalDark;
+        return s;
+    }();
+    return style;
+}
+
+const CharacterStyle& Pirate() {
+    static const CharacterStyle style = [] {
+        CharacterStyle s =
+            Dressed("pirate", HeadKind::Bandana, ToolKind::Shovel, Color::Hex(0xf0ece0), palette::Danger);
+        s.BodyDark = Color::Hex(0x2a2a40);
+        s.Legs = Color::Hex(0x2a2a40);
+        s.Accent = palette::Text;
+        s.ToolHead = palette::Metal;
+        return s;
+    }();
+    return style;
+}
+
+const CharacterStyle& Cook() {
+    static const CharacterStyle style = [] {
+        CharacterStyle s =
+            Dressed("cook", HeadKind::Toque, ToolKind::Hammer, Color::Hex(0xf4f4f4), Color::Hex(0xffffff));
+        s.HatDark = Color::Hex(0xcfd4dc);
+        s.BodyDark = Color::Hex(0xd94f70);
+        s.Legs = Color::Hex(0x3a3a48);
+        s.Accent = Color::Hex(0xd94f70);
+        s.ToolHead = Color::Hex(0xc8874a);
+        return s;
+    }();
+    return style;
+}
+
+const CharacterStyle& Astronaut() {
+    static const CharacterStyle style = [] {
+        CharacterStyle s = Dressed("astronaut", HeadKind::Bubble, ToolKind::SteelHammer, Color::Hex(0xe8ecf2),
+                                   Color::Hex(0xe8ecf2));
+        s.HatDark = Color::Hex(0xb0b8c8);
+        s.BodyDark = Color::Hex(0xf07a2e);
+        s.Legs = Color::Hex(0xc0c8d6);
+        s.Feet = Color::Hex(0x7c8494);
+        s.Accent = palette::Visor;
+        return s;
+    }();
+    return style;
+}
+
+const CharacterStyle& Knight() {
+    static const CharacterStyle style = [] {
+        CharacterStyle s =
+            Dressed("knight", HeadKind::Plumed, ToolKind::SteelHammer, palette::StoneLight, palette::Bars);
+        s.HatDark = palette::StoneDark;
+        s.BodyDark = Color::Hex(0x3f5fd1);
+        s.Legs = palette::Stone;
+        s.Feet = palette::StoneDark;
+        s.Accent = palette::Danger;
+        return s;
+    }();
+    return style;
+}
+
 const CharacterStyle& ForName(std::string_view name) {
-    if (name == Miner().Name) return Miner();
-    if (name == Robot().Name) return Robot();
+    for (const CharacterStyle* s :
+         {&Miner(), &Robot(), &Viking(), &Pirate(), &Cook(), &Astronaut(), &Knight()}) {
+        if (name == s->Name) return *s;
+    }
     return Digger();
 }
 

@@ -3,7 +3,9 @@
 // "Hammer", which the character's clips swing ("" and "Hammer" are the paths they animate). Three
 // styles share one build, so every character fits the same clips and the same cell: the digger
 // (yellow helmet, blue overalls, hammer), the miner (red cap with a lamp, beard, pickaxe) and the
-// robot (metal box with a visor and an antenna, a steel hammer). They face right.
+// robot (metal box with a visor and an antenna, a steel hammer), the viking (horned helmet, braided
+// beard), the pirate (bandana and eye patch, shovel), the cook (tall white hat, apron), the astronaut
+// (glass bubble over the face, white suit) and the knight (plumed steel helm). They face right.
 
 #include <string>
 #include <string_view>
@@ -18,8 +20,8 @@ class Renderer;
 
 namespace game {
 
-enum class HeadKind { Helmet, Cap, Robot };
-enum class ToolKind { Hammer, Pickaxe, SteelHammer };
+enum class HeadKind { Helmet, Cap, Robot, Horned, Bandana, Toque, Bubble, Plumed };
+enum class ToolKind { Hammer, Pickaxe, SteelHammer, Shovel };
 
 struct CharacterStyle {
     std::string Name;
@@ -42,7 +44,13 @@ namespace CharacterStyles {
 const CharacterStyle& Digger();
 const CharacterStyle& Miner();
 const CharacterStyle& Robot();
-// By name ("digger", "miner", "robot"); the digger for any other name.
+const CharacterStyle& Viking();
+const CharacterStyle& Pirate();
+const CharacterStyle& Cook();
+const CharacterStyle& Astronaut();
+const CharacterStyle& Knight();
+// By name ("digger", "miner", "robot", "viking", "pirate", "cook", "astronaut", "knight"); the
+// digger for any other name.
 const CharacterStyle& ForName(std::string_view name);
 }  // namespace CharacterStyles
 

@@ -20,6 +20,8 @@ namespace game::screens {
 void BuildInRunScreens(engine::Object* guiRoot, GuiViews& views);
 // The title screen and the settings.
 void BuildMenuScreens(engine::Object* guiRoot, GuiViews& views);
+// The character board and the character pop-ups.
+void BuildCharacterScreens(engine::Object* guiRoot, GuiViews& views);
 // The confirmations, the game-services notice, the loading spinner and the splash cover.
 void BuildSystemScreens(engine::Object* guiRoot, GuiViews& views);
 // The fortune wheel, the consent error popup and the stand-ins of the consent form and the ads.

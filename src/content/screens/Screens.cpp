@@ -37,6 +37,7 @@ void BuildScreens(engine::Object* guiRoot) {
     // In drawing order where depths are equal: the run's screens under the menus, the covers last.
     screens::BuildInRunScreens(guiRoot, *views);
     screens::BuildMenuScreens(guiRoot, *views);
+    screens::BuildCharacterScreens(guiRoot, *views);
     screens::BuildSystemScreens(guiRoot, *views);
     screens::BuildServiceScreens(guiRoot, *views);
     BuildSaveMeScreens(guiRoot, *views);
