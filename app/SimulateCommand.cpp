@@ -54,6 +54,7 @@
 #include "player/Digger.h"
 #include "player/DiggerHost.h"
 #include "progression/MissionManager.h"
+#include "ui/CharacterFreeView.h"
 #include "ui/Gui.h"
 #include "ui/GuiButton.h"
 #include "ui/GuiViews.h"
@@ -199,7 +200,9 @@ public:
         if (!game::Game::HasInstance()) return;
         game::Game& g = game::Game::Instance();
         if (!g.Ready()) return;
-        if (PressPlay() || PressOnReview() || PressOnLoseScreen() || RestartIfLeftWaiting(g)) return;
+        if (PressPlay() || PressOnFreed() || PressOnReview() || PressOnLoseScreen() ||
+            RestartIfLeftWaiting(g))
+            return;
         game::Digger* d = g.Player();
         if (!d || d->IsDead) return;
         const game::Walker* walker = d->Walker.Get();
@@ -298,6 +301,15 @@ private:
         if (!Press(lose->DefaultButton())) return false;
         ++LosePresses;
         return true;
+    }
+
+    // The freed character's screen of the ending: its play button, which the ending waits for.
+    bool PressOnFreed() {
+        const game::GuiViews* views = game::Gui::Views.Get();
+        const game::CharacterFreeView* freed = views ? views->CharacterFree.Get() : nullptr;
+        if (!freed || !freed->Visible() || freed->Hiding() || freed->IsPlaying()) return false;
+        const game::GuiButton* play = freed->PlayButton.Get();
+        return play && play->Click && Press(play);
     }
 
     // The missions' review at the end of a run: its next button, once the lines have ticked.

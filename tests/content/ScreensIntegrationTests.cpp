@@ -158,7 +158,7 @@ TEST_F(ScreensTest, TheCoverStaysWhileTheGameLoadsAndComesBackWithARestart) {
     EXPECT_EQ(gui->FocusView(), start->PlayButton.Get());
     EXPECT_EQ(LabelOf(start->PlayButton.Get()), "PLAY");
     EXPECT_TRUE(start->OptionsButton->Owner().ActiveInHierarchy());
-    EXPECT_FALSE(start->CharactersButton->Owner().ActiveSelf()) << "no character board to open";
+    EXPECT_TRUE(start->CharactersButton->Owner().ActiveSelf()) << "the character board opens from it";
 
     game->Restart();
     Frames(2);

@@ -103,7 +103,13 @@ CharacterSelectItem* AddPlate(Object* parent, const std::string& scene, Vector2 
     button->PressedScale = 1.04f;
     AddTouchArea(b, PlateSize);
     item->SelectButton = button;
-    if (figures.empty()) return item;
+    // A reference plate only marks a place.
+    if (figures.empty()) {
+        button->Focusable = false;
+        return item;
+    }
+    AddFocusRing(*button,
+                 Shape::RoundedRect({0, 0}, PlateSize + Vector2{0.12f, 0.12f}, 0.26f, palette::TextGold));
 
     const Color face = palette::ShaftLight;
     item->PlateContent =
@@ -264,15 +270,16 @@ CharacterFreeView* BuildFree(Object* root) {
     view->BackCharacters = AddBackCharacters(o);
     view->SelectAda = AddReference(o, 0.4f, 1.45f);
     view->CharacterName = Headline(o, {0, 3.55f});
-    view->PlayButton = AddButton(o, "PlayButton", {0, -3.5f}, {3.0f, 1.0f}, ButtonStyle::Primary, "Play", 6);
+    view->PlayButton = AddButton(Make("Bottom", o, {0, -3.5f}), "PlayButton", {}, {3.0f, 1.0f},
+                                 ButtonStyle::Primary, "Play", 6);
     auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.2f);
     Fade(intro, "../Shade", EaseOut(0, 0, 0.2f, 1));
     ScaleXY(intro, "../CharacterName", Pop(0.05f, 0.3f, 0.3f, 1));
-    MoveY(intro, "../PlayButton", EaseOut(0, -6, 0.3f, -3.5f));
+    MoveY(intro, "../Bottom", EaseOut(0, -6, 0.3f, -3.5f));
     // The picture turns to the freed one once the screen is up.
     intro.Event(std::make_unique<CallAt>(0.28f, [view] { view->SwapPictureToFree(); }));
     Fade(outro, "../Shade", EaseIn(0, 1, 0.2f, 0));
-    MoveY(outro, "../PlayButton", EaseIn(0, -3.5f, 0.2f, -6));
+    MoveY(outro, "../Bottom", EaseIn(0, -3.5f, 0.2f, -6));
     return view;
 }
 
@@ -308,18 +315,20 @@ CharacterGetView* BuildGet(Object* root) {
     view->CharacterName = Headline(o, {0, 3.55f});
     view->Description = Value(o, "Description", {0, 2.7f},
                               {3.6f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.6f, 0.5f}}, "");
-    Object* pose = Make("PoseButton", o, {0, 0.4f});
+    Object* pose = Make("PoseButton", Make("Pose", o, {0, 0.4f}));
     view->PoseButton = pose->AddComponent<GuiButton>();
+    view->PoseButton->Focusable = false;
     AddTouchArea(pose, PlateSize * 1.45f);
-    view->PlayButton = AddButton(o, "PlayButton", {0, -3.5f}, {3.0f, 1.0f}, ButtonStyle::Primary, "Play", 6);
+    view->PlayButton = AddButton(Make("Bottom", o, {0, -3.5f}), "PlayButton", {}, {3.0f, 1.0f},
+                                 ButtonStyle::Primary, "Play", 6);
     auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.25f);
     Fade(intro, "../Shade", EaseOut(0, 0, 0.2f, 1));
     ScaleXY(intro, "../CharacterName", Pop(0.05f, 0.3f, 0.3f, 1));
-    MoveY(intro, "../PlayButton", EaseOut(0, -6, 0.3f, -3.5f));
+    MoveY(intro, "../Bottom", EaseOut(0, -6, 0.3f, -3.5f));
     intro.Event(std::make_unique<CallAt>(0.05f, [view] { view->ShowCharacterPicture(); }));
     Fade(outro, "../Shade", EaseIn(0, 1, 0.25f, 0));
     ScaleXY(outro, "../CharacterName", EaseIn(0, 1, 0.25f, 0));
-    MoveY(outro, "../PlayButton", EaseIn(0, -3.5f, 0.25f, -6));
+    MoveY(outro, "../Bottom", EaseIn(0, -3.5f, 0.25f, -6));
     return view;
 }
 
