@@ -64,11 +64,11 @@ public:
 
     std::string ProductPrice(const std::string&) override { return "$1.99"; }
     bool CanBuyProduct(const std::string&) override { return true; }
-    void BuyProduct(const std::string& id, std::function<void()> onSuccess,
-                    std::function<void()> onFailure) override {
+    void BuyProduct(const std::string& id, std::function<void()> succeeded,
+                    std::function<void()> failed) override {
         bought.push_back(id);
-        success = std::move(onSuccess);
-        failure = std::move(onFailure);
+        success = std::move(succeeded);
+        failure = std::move(failed);
     }
 };
 
