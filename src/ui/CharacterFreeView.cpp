@@ -50,11 +50,7 @@ void CharacterFreeView::HideAnimated() {
     // The rescue is never left undone, whether or not the picture got to swap.
     if (!rescued) SwapPictureToFree();
     GuiView::HideAnimated();
-    if (CharacterSelectView* board = CharacterPopups::Board()) {
-        board->Return(board->GetCharacterSelectItem(characterName));
-        board->Hide();
-        board->ResetMove();
-    }
+    if (CharacterSelectView* board = CharacterPopups::Board()) board->ReturnAndHide(characterName);
 }
 
 bool CharacterFreeView::OnMenuButton() {

@@ -63,11 +63,7 @@ void CharacterGetView::HideAnimated() {
 
 void CharacterGetView::Finish() {
     Hide();
-    if (CharacterSelectView* board = CharacterPopups::Board()) {
-        board->Return(board->GetCharacterSelectItem(characterName));
-        board->Hide();
-        board->ResetMove();
-    }
+    if (CharacterSelectView* board = CharacterPopups::Board()) board->ReturnAndHide(characterName);
 }
 
 bool CharacterGetView::OnMenuButton() {

@@ -176,6 +176,12 @@ void CharacterSelectView::Return(CharacterSelectItem* item) {
     if (game::GuiScroll* scroll = GuiScroll.Get()) scroll->SetTouchEnabled(true);
 }
 
+void CharacterSelectView::ReturnAndHide(std::string_view characterName) {
+    Return(GetCharacterSelectItem(characterName));
+    Hide();
+    ResetMove();
+}
+
 void CharacterSelectView::CalculateMove(engine::Object& source, engine::Object& target,
                                         engine::Vector3& targetPosition, engine::Vector3& targetLocalScale) {
     engine::Object* moving = CharactersParent.Get();

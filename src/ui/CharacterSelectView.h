@@ -67,6 +67,8 @@ public:
                               const std::function<void(CharacterSelectItem&)>& prepare);
     // Undoes a loan but the move: the plate back in place, the back button and the list's touch.
     void Return(CharacterSelectItem* item);
+    // The end of a loan that leaves with the pop-up: returned, hidden and back at rest.
+    void ReturnAndHide(std::string_view characterName);
 
     // The plate's press: picks the character its carousel shows.
     void Select(CharacterSelectItem& item);

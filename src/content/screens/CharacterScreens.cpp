@@ -263,8 +263,10 @@ LocalizedText* Headline(Object* parent, Vector2 at, const std::string& text = ""
                  {5.6f, palette::TextGold, true, TextAnchor::MiddleCenter, {5.0f, 1.3f}, true}, text);
 }
 
-CharacterFreeView* BuildFree(Object* root) {
-    auto* view = AddScreen<CharacterFreeView>(root, "CharacterFree", PopupDepth);
+// What the free and the get screens share: the shade, the backdrop and the reference plate, the
+// headline over them and the play button under them, and their motion.
+template <typename V>
+IntroOutro AddHandOver(V* view, float outroSeconds) {
     Object* o = &view->Owner();
     AddBlocker(o, palette::Shade);
     view->BackCharacters = AddBackCharacters(o);
@@ -272,14 +274,20 @@ CharacterFreeView* BuildFree(Object* root) {
     view->CharacterName = Headline(o, {0, 3.55f});
     view->PlayButton = AddButton(Make("Bottom", o, {0, -3.5f}), "PlayButton", {}, {3.0f, 1.0f},
                                  ButtonStyle::Primary, "Play", 6);
-    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.2f);
-    Fade(intro, "../Shade", EaseOut(0, 0, 0.2f, 1));
-    ScaleXY(intro, "../CharacterName", Pop(0.05f, 0.3f, 0.3f, 1));
-    MoveY(intro, "../Bottom", EaseOut(0, -6, 0.3f, -3.5f));
+    IntroOutro t = AddIntroOutro(o, 0.3f, outroSeconds);
+    Fade(t.Intro, "../Shade", EaseOut(0, 0, 0.2f, 1));
+    ScaleXY(t.Intro, "../CharacterName", Pop(0.05f, 0.3f, 0.3f, 1));
+    MoveY(t.Intro, "../Bottom", EaseOut(0, -6, 0.3f, -3.5f));
+    Fade(t.Outro, "../Shade", EaseIn(0, 1, outroSeconds, 0));
+    MoveY(t.Outro, "../Bottom", EaseIn(0, -3.5f, outroSeconds, -6));
+    return t;
+}
+
+CharacterFreeView* BuildFree(Object* root) {
+    auto* view = AddScreen<CharacterFreeView>(root, "CharacterFree", PopupDepth);
+    IntroOutro t = AddHandOver(view, 0.2f);
     // The picture turns to the freed one once the screen is up.
-    intro.Event(std::make_unique<CallAt>(0.28f, [view] { view->SwapPictureToFree(); }));
-    Fade(outro, "../Shade", EaseIn(0, 1, 0.2f, 0));
-    MoveY(outro, "../Bottom", EaseIn(0, -3.5f, 0.2f, -6));
+    t.Intro.Event(std::make_unique<CallAt>(0.28f, [view] { view->SwapPictureToFree(); }));
     return view;
 }
 
@@ -309,26 +317,15 @@ CharacterBuyView* BuildBuy(Object* root) {
 CharacterGetView* BuildGet(Object* root) {
     auto* view = AddScreen<CharacterGetView>(root, "CharacterGet", PopupDepth);
     Object* o = &view->Owner();
-    AddBlocker(o, palette::Shade);
-    view->BackCharacters = AddBackCharacters(o);
-    view->SelectAda = AddReference(o, 0.4f, 1.45f);
-    view->CharacterName = Headline(o, {0, 3.55f});
+    IntroOutro t = AddHandOver(view, 0.25f);
     view->Description = Value(o, "Description", {0, 2.7f},
                               {3.6f, palette::TextDim, false, TextAnchor::MiddleCenter, {4.6f, 0.5f}}, "");
     Object* pose = Make("PoseButton", Make("Pose", o, {0, 0.4f}));
     view->PoseButton = pose->AddComponent<GuiButton>();
     view->PoseButton->Focusable = false;
     AddTouchArea(pose, PlateSize * 1.45f);
-    view->PlayButton = AddButton(Make("Bottom", o, {0, -3.5f}), "PlayButton", {}, {3.0f, 1.0f},
-                                 ButtonStyle::Primary, "Play", 6);
-    auto [intro, outro] = AddIntroOutro(o, 0.3f, 0.25f);
-    Fade(intro, "../Shade", EaseOut(0, 0, 0.2f, 1));
-    ScaleXY(intro, "../CharacterName", Pop(0.05f, 0.3f, 0.3f, 1));
-    MoveY(intro, "../Bottom", EaseOut(0, -6, 0.3f, -3.5f));
-    intro.Event(std::make_unique<CallAt>(0.05f, [view] { view->ShowCharacterPicture(); }));
-    Fade(outro, "../Shade", EaseIn(0, 1, 0.25f, 0));
-    ScaleXY(outro, "../CharacterName", EaseIn(0, 1, 0.25f, 0));
-    MoveY(outro, "../Bottom", EaseIn(0, -3.5f, 0.25f, -6));
+    t.Intro.Event(std::make_unique<CallAt>(0.05f, [view] { view->ShowCharacterPicture(); }));
+    ScaleXY(t.Outro, "../CharacterName", EaseIn(0, 1, 0.25f, 0));
     return view;
 }
 
