@@ -55,6 +55,11 @@ int FinishRun(engine::SdlBackend& backend, const DesktopOptions& options, int ex
                       "Frame draw time over %d frames: p50 %.3f ms, p99 %.3f ms, max %.3f ms", t.Frames,
                       t.P50, t.P99, t.Max);
         engine::Log::Info(line);
+        const engine::FrameTimeSummary l = engine::Engine::Current().LogicTimes().Summary();
+        std::snprintf(line, sizeof line,
+                      "Frame logic time over %d frames: p50 %.3f ms, p99 %.3f ms, max %.3f ms (frame %lld)",
+                      l.Frames, l.P50, l.P99, l.Max, l.MaxFrame);
+        engine::Log::Info(line);
     }
     return exitCode;
 }

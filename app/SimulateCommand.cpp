@@ -571,6 +571,11 @@ int RunSimulate(const std::vector<std::string>& args) {
             kills += bot->Kills[kind.Name];
         }
         std::printf("kills=%d\n", kills);
+        const engine::FrameTimeSummary logic = engine.LogicTimes().Summary();
+        std::printf("logic_p50_ms=%.3f\n", logic.P50);
+        std::printf("logic_p99_ms=%.3f\n", logic.P99);
+        std::printf("logic_max_ms=%.3f\n", logic.Max);
+        std::printf("logic_max_frame=%lld\n", logic.MaxFrame);
         engine.Scenes().DestroyAll();
         saveReadable = SaveReadsBack();
         errors = engine::Log::ErrorCount() - errorsBefore;

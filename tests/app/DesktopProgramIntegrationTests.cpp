@@ -235,6 +235,7 @@ TEST_F(DesktopProgramTest, ScreenshotShowsTheGameAndQuittingSaves) {
     EXPECT_EQ(Count(o.err, "the game runs silent"), 1) << o.err;
     EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
     EXPECT_NE(o.err.find("Frame draw time over 10 frames"), std::string::npos);
+    EXPECT_NE(o.err.find("Frame logic time over 10 frames"), std::string::npos);
     // Ending the run saved the preferences where the environment said.
     EXPECT_TRUE(fs::exists(dir.Path() / "user" / "preferences.json"));
 
@@ -442,6 +443,11 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << o.out;
     // The bot dug down in the runs (the last may have just begun when the minute ends).
     EXPECT_GT(summary["deepest_section"], 0) << o.out;
+    // The frame timing comes with the summary: the worst frame is one of those played.
+    for (const char* key : {"logic_p50_ms", "logic_p99_ms", "logic_max_ms"})
+        EXPECT_EQ(summary.count(key), 1u) << key << "\n" << o.out;
+    EXPECT_GE(summary["logic_max_frame"], 1) << o.out;
+    EXPECT_LE(summary["logic_max_frame"], 3600) << o.out;
 }
 
 // Short runs: the bot gets to the end section, beats the boss, the ending plays and the end-of-run

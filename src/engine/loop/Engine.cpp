@@ -1,5 +1,6 @@
 #include "engine/loop/Engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,7 +11,11 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+}  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> b)
     : backend(std::move(b)),
@@ -98,6 +103,7 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
 
 void Engine::Step() {
     Engine* saved = MakeCurrent(this);
+    const auto stepStart = std::chrono::steady_clock::now();
 
     // 1. Clocks.
     double now = backend->RealTime() - time.startReal;
@@ -152,7 +158,9 @@ void Engine::Step() {
 
     // 8. Rendering.
     ForEachSystem(&EngineSystem::OnRender);
+    const auto drawStart = std::chrono::steady_clock::now();
     backend->Render(*this);
+    const double drawMs = MillisecondsSince(drawStart);
 
     // 9. End of frame.
     routines.ResumeEndOfFrameWaiters();
@@ -160,6 +168,7 @@ void Engine::Step() {
     objects.ProcessDestroyQueue();
     objects.FreeGraveyard();
 
+    logicTimes.Add(time.frameCount, MillisecondsSince(stepStart) - drawMs);
     MakeCurrent(saved);
 }
 

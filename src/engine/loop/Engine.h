@@ -18,6 +18,7 @@
 
 #include "engine/loop/Backend.h"
 #include "engine/loop/EngineSystem.h"
+#include "engine/loop/FrameTimes.h"
 #include "engine/loop/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/FrameContext.h"
@@ -76,6 +77,10 @@ public:
     bool IsPaused() const { return appPaused; }
     bool IsFocused() const { return appFocused; }
 
+    // How long each frame's step took without the back end's drawing, on the real clock of the machine
+    // (also under a manual clock).
+    const FrameTimes& LogicTimes() const { return logicTimes; }
+
     int TargetFrameRate() const { return targetFrameRate; }
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
 
@@ -92,6 +97,7 @@ private:
     RoutineScheduler routines;
     FrameContext context;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    FrameTimes logicTimes;
     struct AppEvent {
         enum Kind { Pause, Focus, Back } kind;
         bool value;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/loop/FrameTimes.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
@@ -123,6 +127,60 @@ TEST_F(FrameLoopTest, ASystemMayInstallAnotherDuringItsHook) {
     auto* first = engine.AddSystem(std::make_unique<Late>());
     Frames(1);
     EXPECT_EQ(first->frames, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameTimesTest, PercentilesAndTheWorstFrame) {
+    struct Case {
+        std::vector<double> ms;
+        size_t capacity;
+        engine::FrameTimeSummary expected;
+    } cases[] = {
+        {{}, 8, {0, 0, 0, 0, 0}},
+        {{2.0}, 8, {1, 2.0, 2.0, 2.0, 1}},
+        // Frames 1..4: the middle rank is the second, the 99th percentile the largest.
+        {{4.0, 1.0, 3.0, 2.0}, 8, {4, 2.0, 4.0, 4.0, 1}},
+        // Only the last three frames are kept: frame 1's 9 ms has made room.
+        {{9.0, 1.0, 5.0, 2.0}, 3, {3, 2.0, 5.0, 5.0, 3}},
+    };
+    for (const Case& c : cases) {
+        engine::FrameTimes times(c.capacity);
+        long long frame = 0;
+        for (double ms : c.ms)
+            times.Add(++frame, ms);
+        const engine::FrameTimeSummary s = times.Summary();
+        SCOPED_TRACE(testing::Message() << c.ms.size() << " frames, capacity " << c.capacity);
+        EXPECT_EQ(s.Frames, c.expected.Frames);
+        EXPECT_DOUBLE_EQ(s.P50, c.expected.P50);
+        EXPECT_DOUBLE_EQ(s.P99, c.expected.P99);
+        EXPECT_DOUBLE_EQ(s.Max, c.expected.Max);
+        EXPECT_EQ(s.MaxFrame, c.expected.MaxFrame);
+    }
+}
+
+// Drawing takes 40 ms a frame, frame 3's tick 10 ms: the logic time counts the tick, not the drawing.
+struct SlowDrawing : engine::HeadlessBackend {
+    void Render(engine::Engine&) override { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+};
+struct SlowThirdTick : engine::Component {
+    void OnTick() override {
+        if (engine::Time::FrameCount() == 3) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+};
+
+TEST(FrameTimesTest, LogicTimeLeavesTheDrawingOut) {
+    engine::Engine e(std::make_unique<SlowDrawing>());
+    engine::Object::Create()->AddComponent<SlowThirdTick>();
+    e.RunFrames(5);
+    const engine::FrameTimeSummary s = e.LogicTimes().Summary();
+    EXPECT_EQ(s.Frames, 5);
+    EXPECT_EQ(s.MaxFrame, 3);
+    EXPECT_GE(s.Max, 10.0);
+    EXPECT_LT(s.Max, 40.0);
+    EXPECT_LT(s.P50, 10.0);
 }
 
 }  // namespace
