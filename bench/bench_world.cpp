@@ -1,7 +1,8 @@
 // The world's cost per physics step and per placed section, with the game's own section files: one
 // physics step of the world (streaming test, switching on and culling) and a whole frame of the
-// engine with the camera at 10 m and at 5000 m, a frame of steady descent at those depths, and the
-// placing of one section once the copies are warm.
+// engine (physics and the draw lists of the camera included) with the camera still at 10 m, 1000 m
+// and 5000 m, a frame of steady descent at those depths, and the placing of one section once the
+// copies are warm.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,11 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "game/Pool.h"
@@ -34,6 +38,9 @@ struct Stream {
         game::DefineProjectLayers();
         game::RegisterBlockKinds();
         engine::Random::InitState(1);
+        engine::SystemInfo::SetScreenSize(540, 960);
+        engine::RenderSystem::Install(engine);
+        engine::PhysicsSystem::Install(engine);
         engine::Object::Create("Pool")->AddComponent<game::Pool>();
         engine::Object* cameraObject = engine::Object::Create("GameCamera");
         camera = cameraObject->AddComponent<engine::Camera>();
@@ -93,7 +100,7 @@ void EngineFrameStill(benchmark::State& state) {
         s.engine.RunFrames(1);
     state.counters["live_objects"] = static_cast<double>(s.engine.Objects().LiveObjectCount());
 }
-BENCHMARK(EngineFrameStill)->Arg(10)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrameStill)->Arg(10)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Steady descent: the placing and culling of sections spread over the frames.
 void EngineFrameDescending(benchmark::State& state) {
@@ -105,7 +112,12 @@ void EngineFrameDescending(benchmark::State& state) {
     }
     state.counters["live_objects"] = static_cast<double>(s.engine.Objects().LiveObjectCount());
 }
-BENCHMARK(EngineFrameDescending)->Arg(10)->Arg(5000)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrameDescending)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(4000)
+    ->Unit(benchmark::kMicrosecond);
 
 // One section appended below the stack, from warm copies; the top is culled off the clock.
 void PlaceSection(benchmark::State& state) {

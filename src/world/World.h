@@ -69,6 +69,9 @@ public:
     // Loading-section templates, one per level width: entry (Width - 5) / 2.
     std::vector<engine::PrefabRef> LoadingSections;
     int LoadingPoolSize = 1;
+    // Milliseconds into a frame after which a load leaves the rest of its work for the next frame (it
+    // does one piece of work a frame at least).
+    double LoadBudgetMs = 5;
     // The live sections, top to bottom.
     std::vector<engine::Ref<TileMap>> Sections;
     bool Ready = false;
@@ -240,6 +243,9 @@ private:
     engine::RoutineHandle loadSectionsRoutine;
     engine::RoutineHandle checkLoadingRoutine;
     std::vector<engine::Ref<TileMap>> nextSections;
+    // The sections of the run before a restart, bottom first, released by the new load a share of a
+    // frame at a time.
+    std::vector<engine::Ref<TileMap>> releasing;
     std::array<engine::Ref<engine::Object>, maxSections> sectionObject;
     int nextIndexSection = 0;
     int meters = 0;

@@ -23,6 +23,27 @@ constexpr double minLoadSeconds = 0.5;
 constexpr double slowFrameSeconds = 0.05;
 constexpr int initialCoinPool = 20;
 
+// The load's share of each frame: after each piece of work, whether another one of the same cost still
+// fits before the share ends (otherwise the load goes on in the next frame).
+class FrameShare {
+public:
+    explicit FrameShare(double milliseconds)
+        : share(milliseconds), pieceStarted(engine::Time::SteadySeconds()) {}
+
+    bool Spent() {
+        const double now = engine::Time::SteadySeconds();
+        const double intoFrame = engine::Time::FrameElapsedMilliseconds();
+        // A piece begun in an earlier frame counts from the start of this one.
+        const double piece = std::min((now - pieceStarted) * 1000.0, intoFrame);
+        pieceStarted = now;
+        return intoFrame + piece >= share;
+    }
+
+private:
+    double share;
+    double pieceStarted;
+};
+
 }  // namespace
 
 WorldHost* World::Host() const {
@@ -73,11 +94,10 @@ void World::ResetCounters() {
 void World::Restart() {
     ResetCounters();
     ClearSectionObjects();
-    // From the bottom up, so that every section still has its neighbours when it is released.
-    const std::vector<engine::Ref<TileMap>> live = Sections;
-    for (auto it = live.rbegin(); it != live.rend(); ++it) {
-        if (TileMap* section = it->Get()) ReleaseSection(&section->Owner());
-    }
+    // From the bottom up, so that every section still has its neighbours when it is released; the new
+    // load does it, spread over its first frames.
+    for (auto it = Sections.rbegin(); it != Sections.rend(); ++it)
+        releasing.push_back(*it);
     Sections.clear();
     nextSections.clear();
     lastUpdatedSection.Reset();
@@ -109,6 +129,18 @@ engine::Routine World::LoadSections() {
     isLoading = true;
     if (checkLoadingRoutine.IsRunning()) checkLoadingRoutine.Stop();
     checkLoadingRoutine = StartRoutine(CheckLoadingPerformance());
+    FrameShare share(LoadBudgetMs);
+    // The loading view's least time counts from here.
+    const double start = engine::Time::RealtimeSinceStartup();
+
+    // The sections of the run before go first, as much of them in a frame as its share allows.
+    for (size_t i = 0; i < releasing.size(); ++i) {
+        if (TileMap* section = releasing[i].Get()) {
+            ReleaseSection(&section->Owner());
+            if (share.Spent() && i + 1 < releasing.size()) co_await engine::NextFrame{};
+        }
+    }
+    releasing.clear();
 
     const int n = levelIndex + 1;
     if (shouldGenerateRun) GenerateRun();
@@ -125,7 +157,10 @@ engine::Routine World::LoadSections() {
         co_return;
     }
 
-    const double start = engine::Time::RealtimeSinceStartup();
+    // After the least time the loading view is up, the work: each step does as much as the frame's
+    // share of time allows (one piece at least) and carries on in the next frame; the world is ready
+    // in the frame of the last piece, or the next one when that frame's share is spent.
+
     while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds)
         co_await engine::NextFrame{};
 
@@ -143,7 +178,7 @@ engine::Routine World::LoadSections() {
         }
     }
 
-    // The copies, all in one frame.
+    // The copies.
     ClearSectionObjects();
     for (int j = 0; j < count; ++j) {
         const SectionInfoRef& info = level[j];
@@ -153,10 +188,10 @@ engine::Routine World::LoadSections() {
             continue;
         }
         sectionObject[j] = TakeSectionCopy(info->Template);
+        if (share.Spent()) co_await engine::NextFrame{};
     }
-    co_await engine::NextFrame{};
 
-    // One section built per frame.
+    // The sections built.
     nextSections.clear();
     for (int j = 0; j < count; ++j) {
         if (engine::Object* copy = sectionObject[j].Get()) {
@@ -166,10 +201,9 @@ engine::Routine World::LoadSections() {
                 section->DontDestroy = false;
                 nextSections.emplace_back(section);
             }
+            if (share.Spent()) co_await engine::NextFrame{};
         }
-        co_await engine::NextFrame{};
     }
-    co_await engine::NextFrame{};
 
     useLoadingSection = false;
     levelIndex = n;
@@ -184,25 +218,30 @@ engine::Routine World::LoadSections() {
                 heldStill.emplace_back(wo);
             }
         }
+        if (share.Spent()) co_await engine::NextFrame{};
     }
 
     // One share of empty cells for the whole load: between 1/3 and 3.5 against a plain block.
     const float r = WorldRandom::Range(-2.0f, 2.5f);
     const float emptyWeight = r <= 0 ? -1.0f / (r - 1.0f) : r + 1.0f;
 
-    // One section placed per frame.
+    // The sections placed, top to bottom.
     for (const auto& ref : nextSections) {
         if (TileMap* section = ref.Get()) {
             TileMap* previous = Sections.empty() ? nullptr : Sections.back().Get();
             Sections.emplace_back(section);
             InitializeSection(section, previous, emptyWeight);
+            if (share.Spent()) co_await engine::NextFrame{};
         }
-        co_await engine::NextFrame{};
     }
 
+    // Their blocks set up, once the last section's bottom sides are known.
     if (!Sections.empty()) InitializeTileSides(Sections.back().Get());
-    for (const auto& ref : nextSections)
+    for (const auto& ref : nextSections) {
         InitializeTiles(ref.Get());
+        if (share.Spent()) co_await engine::NextFrame{};
+    }
+
     SpawnCoins(nullptr);
     for (const auto& ref : heldStill) {
         if (WorldObject* wo = ref.Get()) wo->SetEnabled(true);

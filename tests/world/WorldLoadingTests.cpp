@@ -19,27 +19,43 @@ protected:
     }
 };
 
-// A frame of 0.125 s: the 0.5 s wait is over after exactly four frames.
+// A frame of 0.125 s: the 0.5 s the loading view stays up are over after exactly four frames.
 constexpr double quarterHalfSecond = 0.125;
 
-TEST_F(WorldLoadingTest, ReadyComesTwentySixFramesAfterTheWaitAndTheWarmUp) {
+// After the half second the loading view stays up, the load does as much in a frame as its share of
+// the frame allows (one piece at least); the stack of the run before goes first, during the wait.
+TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAfterTheHalfSecond) {
     struct Case {
         bool loadingSectionPooled;
+        double budgetMs;
         int readyFrame;
     } cases[] = {
-        // The wait ends in frame 4; a cold pool spends one more frame making its copy.
-        {true, 4 + 26},
-        {false, 5 + 26},
+        // One piece a frame from the end of the wait (frame 4): 12 copies, 12 built, 12 held still,
+        // 12 placed, 12 set up; the coins come in the frame after. The first load had not finished,
+        // so there is no stack to release.
+        {true, 0, 4 + 60},
+        // After a finished load its 12 sections are released first, one a frame, which outlasts the
+        // wait; a cold pool then spends a frame making its copy.
+        {false, 0, 11 + 1 + 60},
+        // Everything fits in a frame: ready as the wait ends, or a frame later with a cold pool.
+        {true, 1e9, 4},
+        {false, 1e9, 5},
     };
     OneKindOfLevel(PlainSection("Plain5", 6));
     Frames(1, quarterHalfSecond);  // the world starts, and with it a first load that each case restarts
+    int cold = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.loadingSectionPooled ? "pooled" : "cold");
+        SCOPED_TRACE(testing::Message()
+                     << (c.loadingSectionPooled ? "pooled" : "cold") << ", share " << c.budgetMs << " ms");
+        const std::string loadingName = c.loadingSectionPooled ? "Loading5" : "Cold" + std::to_string(++cold);
         if (c.loadingSectionPooled) {
+            world->LoadingSections = {PlainSection("Loading5", 6, "{\"IsLoadingSection\": true}", "Loading")};
             pool->WarmUp("Loading5", world->LoadingSections[0], 1);
         } else {
-            world->LoadingSections = {PlainSection("Cold5", 6, "{\"IsLoadingSection\": true}", "Loading")};
+            world->LoadingSections = {
+                PlainSection(loadingName, 6, "{\"IsLoadingSection\": true}", "Loading")};
         }
+        world->LoadBudgetMs = c.budgetMs;
         world->Restart();
         const double start = engine::Time::RealtimeSinceStartup();
         int frame = 0;
@@ -57,7 +73,7 @@ TEST_F(WorldLoadingTest, ReadyComesTwentySixFramesAfterTheWaitAndTheWarmUp) {
         EXPECT_EQ(world->Sections[0]->Owner().Name(), "Connection5");
         EXPECT_EQ(world->Sections[11]->Index, 11);
         EXPECT_EQ(world->NextIndexSection(), 12);
-        EXPECT_EQ(pool->IdleCount(c.loadingSectionPooled ? "Loading5" : "Cold5"), 1);
+        EXPECT_EQ(pool->IdleCount(loadingName), 1);
         for (const auto& s : world->Sections)
             EXPECT_FALSE(s->DontDestroy);
     }

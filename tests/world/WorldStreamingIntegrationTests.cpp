@@ -70,16 +70,18 @@ TEST_F(WorldDescentTest, SixHundredMetresOfTheGameData) {
     engine::Random::InitState(5);
     const engine::RandomState runStart = engine::Random::GetState();
 
+    // With a share of the frame that the whole load fits in, the world is ready as the loading view's
+    // half second ends (30 frames after the start frame, 31 as the clock rounds) and the loading
+    // section's copy is made.
+    world->LoadBudgetMs = 1e9;
     int frames = 0;
     while (!world->Ready && frames < 300) {
         Frames(1);
         ++frames;
     }
     ASSERT_TRUE(world->Ready);
-    // The 0.5 s wait ends 30 frames after the start frame (31 as the clock rounds), the loading
-    // section's copy takes one, then 26 frames of building and placing.
-    EXPECT_GE(frames, 1 + 30 + 1 + 26);
-    EXPECT_LE(frames, 1 + 31 + 1 + 26);
+    EXPECT_GE(frames, 1 + 30 + 1);
+    EXPECT_LE(frames, 1 + 31 + 1);
     EXPECT_GE(engine::Time::RealtimeSinceStartup(), 0.5);
     EXPECT_EQ(world->Sections.size(), 12u);
 

@@ -18,6 +18,7 @@ struct TimeState {
     float timeScale = 1;
     long long frameCount = 0;
     long long physicsSteps = 0;
+    double stepStartedAt = 0;  // the machine's steady clock, in seconds, when this frame's step began
     bool inPhysicsStep = false;
 };
 

@@ -1,6 +1,5 @@
 #include "engine/loop/Engine.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,11 +10,7 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-}  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> b)
     : backend(std::move(b)),
@@ -103,7 +98,8 @@ void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
 
 void Engine::Step() {
     Engine* saved = MakeCurrent(this);
-    const auto stepStart = std::chrono::steady_clock::now();
+    const double stepStart = ThreadCpuMilliseconds();
+    time.stepStartedAt = Time::SteadySeconds();
 
     // 1. Clocks.
     double now = backend->RealTime() - time.startReal;
@@ -158,9 +154,9 @@ void Engine::Step() {
 
     // 8. Rendering.
     ForEachSystem(&EngineSystem::OnRender);
-    const auto drawStart = std::chrono::steady_clock::now();
+    const double drawStart = ThreadCpuMilliseconds();
     backend->Render(*this);
-    const double drawMs = MillisecondsSince(drawStart);
+    const double drawMs = ThreadCpuMilliseconds() - drawStart;
 
     // 9. End of frame.
     routines.ResumeEndOfFrameWaiters();
@@ -168,7 +164,7 @@ void Engine::Step() {
     objects.ProcessDestroyQueue();
     objects.FreeGraveyard();
 
-    logicTimes.Add(time.frameCount, MillisecondsSince(stepStart) - drawMs);
+    logicTimes.Add(time.frameCount, ThreadCpuMilliseconds() - stepStart - drawMs);
     MakeCurrent(saved);
 }
 

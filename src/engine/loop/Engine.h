@@ -77,7 +77,7 @@ public:
     bool IsPaused() const { return appPaused; }
     bool IsFocused() const { return appFocused; }
 
-    // How long each frame's step took without the back end's drawing, on the real clock of the machine
+    // What each frame's step cost without the back end's drawing, in processor time of the thread
     // (also under a manual clock).
     const FrameTimes& LogicTimes() const { return logicTimes; }
 

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace engine {
 
-FrameTimes::FrameTimes(size_t capacity) : capacity(std::max<size_t>(capacity, 1)) {}
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+FrameTimes::FrameTimes(size_t capacity) : kept(std::max<size_t>(capacity, 1)) {}
 
 void FrameTimes::Add(long long frame, double ms) {
     const Sample s{frame, static_cast<float>(ms)};
-    if (samples.size() < capacity) {
+    if (samples.size() < kept) {
         samples.push_back(s);
     } else {
         samples[next] = s;
-        next = (next + 1) % capacity;
+        next = (next + 1) % kept;
     }
 }
 

@@ -15,6 +15,10 @@ struct FrameTimeSummary {
     long long MaxFrame = 0;  // the frame count of the worst frame
 };
 
+// Milliseconds of processor time this thread has used: what a frame's work costs, whatever else the
+// machine is busy with.
+double ThreadCpuMilliseconds();
+
 class FrameTimes {
 public:
     // At most capacity frames are kept; older ones make room for new ones.
@@ -31,7 +35,7 @@ private:
         float ms;
     };
     std::vector<Sample> samples;
-    size_t capacity;
+    size_t kept;
     size_t next = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/loop/Time.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/loop/Engine.h"
@@ -34,6 +35,12 @@ float Time::UnscaledTime() {
 double Time::RealtimeSinceStartup() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->GetBackend().RealTime() - e->Clock().startReal : 0.0;
+}
+double Time::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double Time::FrameElapsedMilliseconds() {
+    return (SteadySeconds() - State().stepStartedAt) * 1000.0;
 }
 float Time::FixedDeltaTime() {
     return static_cast<float>(State().fixedDelta);

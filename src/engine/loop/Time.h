@@ -16,6 +16,9 @@ public:
     static float UnscaledTime();  // unscaled seconds since start, at the start of this frame
     // Real seconds since start, read from the clock now (not frozen at the frame's start).
     static double RealtimeSinceStartup();
+    // Milliseconds since this frame's step began, on the machine's own clock (also under a manual
+    // clock): how much of the frame work spread over frames has left.
+    static double FrameElapsedMilliseconds();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float FixedTime();
@@ -25,6 +28,8 @@ public:
     static long long FrameCount();
     static long long PhysicsStepCount();
     static bool InPhysicsStep();
+    // The machine's steady clock in seconds (a manual clock does not move it).
+    static double SteadySeconds();
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/Affine.h"
+#include "engine/core/Affine.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,7 +13,7 @@ Bounds Collider::GetBounds() const {
 }
 
 ColliderShape Collider::WorldShape() const {
-    return ShapeIn(Affine::WorldOf(Owner()));
+    return ShapeIn(Owner().LocalToWorld());
 }
 
 PhysicsBody* Collider::AttachedBody() const {

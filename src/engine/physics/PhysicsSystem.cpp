@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/Affine.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
-#include "engine/physics/Affine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/ColliderGrid.h"

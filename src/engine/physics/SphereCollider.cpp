@@ -1,6 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 
-#include "engine/physics/Affine.h"
+#include "engine/core/Affine.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/loop/Engine.h"
@@ -21,18 +22,26 @@ bool Drawable(const Renderer* r) {
     return r->IsAlive() && r->IsActiveAndEnabled();
 }
 
-// Local space of an object -> some space, given where the object's origin and unit axes land.
-template <typename MapPoint, typename MapDirection>
-LocalToPixel Compose(const Object& o, MapPoint point, MapDirection direction) {
-    Vector3 p = o.Position();
-    Quaternion q = o.Rotation();
-    Vector3 s = o.LossyScale();
+// Local space of an object -> pixels, given the object's world -> pixels.
+LocalToPixel Compose(const Affine& worldToPixel, const Object& o) {
+    const Affine m = worldToPixel * o.LocalToWorld();
     LocalToPixel t;
-    t.Origin = point(p);
-    t.AxisX = direction(q * Vector3(s.x, 0, 0));
-    t.AxisY = direction(q * Vector3(0, s.y, 0));
-    t.AxisZ = direction(q * Vector3(0, 0, s.z));
+    t.Origin = m.Translation();
+    t.AxisX = {m.M[0][0], m.M[1][0], m.M[2][0]};
+    t.AxisY = {m.M[0][1], m.M[1][1], m.M[2][1]};
+    t.AxisZ = {m.M[0][2], m.M[1][2], m.M[2][2]};
     return t;
+}
+
+// The quick test before composing, for a camera whose view does not tilt out of the z = 0 plane (its
+// pixels do not depend on depth): whether the world box around the renderer's local box comes within
+// a pixel of the target. A box that fails is out of view for the exact test as well.
+bool NearView(const Bounds& local, const Object& o, const Affine& worldToPixel, float width, float height) {
+    const Affine& world = o.LocalToWorld();
+    const Vector3 center = worldToPixel.TransformPoint(world.TransformPoint(local.Center));
+    const Vector3 half = worldToPixel.AbsExtents(world.AbsExtents(local.Extents));
+    return center.x + half.x + 1 >= 0 && center.x - half.x - 1 <= width && center.y + half.y + 1 >= 0 &&
+           center.y - half.y - 1 <= height;
 }
 
 // Whether the local box, mapped to pixels, overlaps the target.
@@ -158,21 +167,21 @@ void RenderSystem::DrawCamera(Camera& camera) {
         list.ClearColor = camera.BackgroundColor();
 
         const Object& eye = camera.Owner();
-        const Vector3 eyePosition = eye.Position();
         const Quaternion toView = Quaternion::Inverse(eye.Rotation());
         const float width = static_cast<float>(list.PixelWidth),
                     height = static_cast<float>(list.PixelHeight);
         const float halfHeight = camera.OrthographicSize(), halfWidth = camera.Aspect() * halfHeight;
         const float sx = halfWidth != 0 ? width / (2 * halfWidth) : 0,
                     sy = halfHeight != 0 ? height / (2 * halfHeight) : 0;
-        auto point = [&](const Vector3& w) {
-            Vector3 v = toView * (w - eyePosition);
-            return Vector3{v.x * sx + width * 0.5f, v.y * sy + height * 0.5f, v.z};
-        };
-        auto direction = [&](const Vector3& d) {
-            Vector3 v = toView * d;
-            return Vector3{v.x * sx, v.y * sy, v.z};
-        };
+        // World -> view (the eye at the origin, looking down +z) -> pixels, y up, z kept.
+        const Affine worldToView = Affine::FromTRS(toView * (-eye.Position()), toView, Vector3::One());
+        Affine toPixels;
+        toPixels.M[0][0] = sx;
+        toPixels.M[1][1] = sy;
+        toPixels.M[0][3] = width * 0.5f;
+        toPixels.M[1][3] = height * 0.5f;
+        const Affine worldToPixel = toPixels * worldToView;
+        const bool flat = worldToPixel.M[0][2] == 0 && worldToPixel.M[1][2] == 0;
         const int mask = camera.CullingMask();
         const float nearClip = camera.NearClipPlane(), farClip = camera.FarClipPlane();
         candidates.clear();
@@ -180,9 +189,11 @@ void RenderSystem::DrawCamera(Camera& camera) {
             if (!Drawable(r) || r->Space() != RenderSpace::World) continue;
             const Object& o = r->Owner();
             if (!OnLayer(mask, o.Layer())) continue;
-            LocalToPixel t = Compose(o, point, direction);
+            const Bounds local = r->LocalBounds();
+            if (flat && !NearView(local, o, worldToPixel, width, height)) continue;
+            LocalToPixel t = Compose(worldToPixel, o);
             if (t.Origin.z < nearClip || t.Origin.z > farClip) continue;
-            if (!InsideView(r->LocalBounds(), t, width, height)) continue;
+            if (!InsideView(local, t, width, height)) continue;
             candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});
         }
         RecordSorted(list);
@@ -198,8 +209,7 @@ void RenderSystem::DrawOverlay() {
     candidates.clear();
     for (Renderer* r : Renderer::Active()) {
         if (!Drawable(r) || r->Space() != RenderSpace::Screen) continue;
-        LocalToPixel t = Compose(
-            r->Owner(), [](const Vector3& p) { return p; }, [](const Vector3& d) { return d; });
+        LocalToPixel t = Compose(Affine{}, r->Owner());
         candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});
     }
     if (candidates.empty()) return;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,14 @@ class Object;
 class Collider;
 class Camera;
 class Animator;
+
+// The per-frame hooks, as bits: a component is visited for those its class overrides only.
+enum TickHook : unsigned char {
+    PhysicsTickHook = 1,
+    FrameTickHook = 2,
+    LateTickHook = 4,
+    AllTickHooks = 7,
+};
 
 // The argument of an operation called by name (animation and timeline events, SendMessage).
 struct OperationArg {
@@ -40,6 +49,11 @@ public:
 
     // Lower runs first in every per-frame list; ties keep creation order.
     virtual int ExecutionOrder() const { return 0; }
+    // The order and the place in creation order the per-frame lists sort by.
+    int ExecutionOrderCached() const { return order; }
+    long long CreationSequence() const { return sequence; }
+    // The per-frame hooks (TickHook bits) this component's class overrides.
+    unsigned char TickHooks() const { return tickHooks; }
 
     // Lifecycle moments.
     virtual void OnCreated() {}
@@ -108,11 +122,26 @@ private:
     bool destroyed = false;
     bool destroyQueued = false;
     bool batchQueued = false;
-    bool listed = false;     // in the engine's per-frame lists (active and started)
-    long long sequence = 0;  // creation order
-    int order = 0;           // cached ExecutionOrder
+    bool listed = false;                     // in the engine's per-frame lists (active and started)
+    unsigned char tickHooks = AllTickHooks;  // the per-frame hooks its class overrides
+    long long sequence = 0;                  // creation order
+    int order = 0;                           // cached ExecutionOrder
     std::unordered_map<std::string, Operation> operations;
 };
+
+// The per-frame hooks class T overrides, from the class itself: a hook still named as Component's is
+// not overridden. One the check cannot see (say, an override that is not public) counts as overridden.
+template <typename T>
+constexpr unsigned char TickHooksOf() {
+    using Hook = void (Component::*)();
+    unsigned char hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsTick), Hook>; })
+        hooks |= PhysicsTickHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTick), Hook>; }) hooks |= FrameTickHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateTick), Hook>; })
+        hooks |= LateTickHook;
+    return hooks;
+}
 
 }  // namespace engine
 
@@ -123,4 +152,5 @@ template <typename T>
 T* Component::GetComponent() const {
     return owner->GetComponent<T>();
 }
+
 }  // namespace engine

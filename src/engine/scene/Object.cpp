@@ -66,9 +66,9 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         return;
     }
     if (newParent && newParent->destroyed) return;
-    Vector3 worldPos = Position();
-    Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    const Vector3 keptPosition = Position();
+    const Quaternion keptRotation = Rotation();
+    const Vector3 keptScale = LossyScale();
 
     // Leave the old place.
     if (parent) {
@@ -88,12 +88,13 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         scene->roots.push_back(this);
     }
 
+    TransformChanged();
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
+        SetPosition(keptPosition);
+        SetRotation(keptRotation);
         Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
-        localScale = {worldScale.x * SafeInverse(parentScale.x), worldScale.y * SafeInverse(parentScale.y),
-                      worldScale.z * SafeInverse(parentScale.z)};
+        SetLocalScale({keptScale.x * SafeInverse(parentScale.x), keptScale.y * SafeInverse(parentScale.y),
+                       keptScale.z * SafeInverse(parentScale.z)});
     }
     FrameContext::Current().Objects().UpdateHierarchyActive(this);
     NotifyParentChanged(this);
@@ -159,9 +160,27 @@ void Object::SetAsFirstSibling() {
     SetSiblingIndex(0);
 }
 
-Vector3 Object::TransformPoint(const Vector3& p) const {
-    Vector3 local = localPosition + localRotation * Vector3::Scale(localScale, p);
-    return parent ? parent->TransformPoint(local) : local;
+void Object::TransformChanged() {
+    // Everything below an out-of-date object is out of date already.
+    if (worldDirty) return;
+    worldDirty = true;
+    for (Object* k : children)
+        k->TransformChanged();
+}
+
+void Object::ComputeWorld() const {
+    const Affine local = Affine::FromTRS(localPosition, localRotation, localScale);
+    if (parent) {
+        parent->UpdateWorld();
+        localToWorld = parent->localToWorld * local;
+        worldRotation = parent->worldRotation * localRotation;
+        worldScale = Vector3::Scale(parent->worldScale, localScale);
+    } else {
+        localToWorld = local;
+        worldRotation = localRotation;
+        worldScale = localScale;
+    }
+    worldDirty = false;
 }
 
 Vector3 Object::InverseTransformPoint(const Vector3& world) const {
@@ -175,27 +194,16 @@ Vector3 Object::TransformVector(const Vector3& v) const {
     return TransformPoint(v) - TransformPoint({});
 }
 
-Vector3 Object::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
-}
-
 void Object::SetPosition(const Vector3& p) {
-    localPosition = parent ? parent->InverseTransformPoint(p) : p;
-}
-
-Quaternion Object::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
 void Object::SetRotation(const Quaternion& q) {
-    localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * q : q;
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * q : q);
 }
 
-Vector3 Object::LossyScale() const {
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
-}
-
-Component* Object::AttachComponent(std::unique_ptr<Component> c) {
+Component* Object::AttachComponent(std::unique_ptr<Component> c, unsigned char tickHooks) {
+    c->tickHooks = tickHooks;
     return FrameContext::Current().Objects().Attach(this, std::move(c));
 }
 

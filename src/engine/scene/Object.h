@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
@@ -58,26 +59,47 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    // Transform.
+    // Transform. The world values are kept and worked out again only after this object or one of
+    // its parents moved, turned, scaled or changed parent.
     const Vector3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vector3& p) { localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition = p;
+        TransformChanged();
+    }
     const Quaternion& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quaternion& q) { localRotation = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation = q;
+        TransformChanged();
+    }
     const Vector3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vector3& s) { localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale = s;
+        TransformChanged();
+    }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 Position() const;
+    Vector3 Position() const { return LocalToWorld().Translation(); }
     void SetPosition(const Vector3& p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        UpdateWorld();
+        return worldRotation;
+    }
     void SetRotation(const Quaternion& q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        UpdateWorld();
+        return worldScale;
+    }
     void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
+    // Local space to world space: the product of the local transforms from the root down.
+    const Affine& LocalToWorld() const {
+        UpdateWorld();
+        return localToWorld;
+    }
 
-    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 TransformPoint(const Vector3& local) const { return LocalToWorld().TransformPoint(local); }
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(const Vector3& world) const {
@@ -117,8 +139,14 @@ private:
     friend class SceneManager;
 
     Object() = default;
-    Component* AttachComponent(std::unique_ptr<Component> c);
+    Component* AttachComponent(std::unique_ptr<Component> c, unsigned char tickHooks);
     void CollectActivationChanges(std::vector<Object*>& changed);
+    // Marks the world values of this object and everything below it as out of date.
+    void TransformChanged();
+    void UpdateWorld() const {
+        if (worldDirty) ComputeWorld();
+    }
+    void ComputeWorld() const;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
@@ -137,6 +165,11 @@ private:
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
+    // Kept world values; below an out-of-date object everything is out of date too.
+    mutable Affine localToWorld;
+    mutable Quaternion worldRotation;
+    mutable Vector3 worldScale = Vector3::One();
+    mutable bool worldDirty = true;
 };
 
 // Deferred to the end of the frame, idempotent. Children go first: OnDeactivated, then OnDestroyed.
@@ -166,7 +199,7 @@ T* Object::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    AttachComponent(std::move(c));
+    AttachComponent(std::move(c), TickHooksOf<T>());
     return raw;
 }
 

@@ -154,6 +154,7 @@ void ObjectRegistry::Detach(Object* o) {
         auto& siblings = o->parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         o->parent = nullptr;
+        o->TransformChanged();
     } else if (o->scene) {
         auto& roots = o->scene->roots;
         roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
@@ -213,31 +214,57 @@ void ObjectRegistry::List(Component* c) {
     pendingAdd.push_back(c);
 }
 
+namespace {
+constexpr unsigned char HookOf(ObjectRegistry::Tick kind) {
+    switch (kind) {
+        case ObjectRegistry::Tick::Physics:
+            return PhysicsTickHook;
+        case ObjectRegistry::Tick::Frame:
+            return FrameTickHook;
+        case ObjectRegistry::Tick::Late:
+            return LateTickHook;
+    }
+    return AllTickHooks;
+}
+
+bool RunsBefore(const Component* a, const Component* b) {
+    if (a->ExecutionOrderCached() != b->ExecutionOrderCached())
+        return a->ExecutionOrderCached() < b->ExecutionOrderCached();
+    return a->CreationSequence() < b->CreationSequence();
+}
+
+// Merges the sorted fresh components that have the hook into the sorted list.
+void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& fresh, unsigned char hook) {
+    std::vector<Component*> merged;
+    merged.reserve(list.size() + fresh.size());
+    auto in = list.begin();
+    for (Component* c : fresh) {
+        if (!(c->TickHooks() & hook)) continue;
+        while (in != list.end() && !RunsBefore(c, *in))
+            merged.push_back(*in++);
+        merged.push_back(c);
+    }
+    merged.insert(merged.end(), in, list.end());
+    list.swap(merged);
+}
+}  // namespace
+
 void ObjectRegistry::MergePending() {
     if (pendingAdd.empty()) return;
-    auto before = [](const Component* a, const Component* b) {
-        if (a->order != b->order) return a->order < b->order;
-        return a->sequence < b->sequence;
-    };
     std::vector<Component*> fresh;
     fresh.swap(pendingAdd);
     std::erase_if(fresh, [](Component* c) { return c->destroyed; });
-    std::stable_sort(fresh.begin(), fresh.end(), before);
-    std::vector<Component*> merged;
-    merged.reserve(ordered.size() + fresh.size());
-    std::merge(ordered.begin(), ordered.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
-               before);
-    ordered.swap(merged);
+    std::stable_sort(fresh.begin(), fresh.end(), RunsBefore);
+    MergeInto(ordered, fresh, AllTickHooks);
+    for (Tick kind : {Tick::Physics, Tick::Frame, Tick::Late})
+        MergeInto(ticking[static_cast<int>(kind)], fresh, HookOf(kind));
 }
 
 void ObjectRegistry::ProcessPendingStarts() {
     while (!pendingStart.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingStart);
-        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-            if (a->order != b->order) return a->order < b->order;
-            return a->sequence < b->sequence;
-        });
+        std::stable_sort(batch.begin(), batch.end(), RunsBefore);
         for (Component* c : batch)
             c->startQueued = false;
         for (Component* c : batch) {
@@ -251,9 +278,11 @@ void ObjectRegistry::ProcessPendingStarts() {
 
 void ObjectRegistry::TickAll(Tick kind) {
     MergePending();
-    size_t n = ordered.size();
+    // By index: a tick may list more components (they join at the next pass).
+    const std::vector<Component*>& list = ticking[static_cast<int>(kind)];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = ordered[i];
+        Component* c = list[i];
         if (c->destroyed || !c->activeState || !c->started) continue;
         switch (kind) {
             case Tick::Physics:
@@ -293,6 +322,8 @@ void ObjectRegistry::FreeGraveyard() {
             c->listed = false;
             return true;
         });
+        for (auto& list : ticking)
+            std::erase_if(list, [](const Component* c) { return c->destroyed || !c->activeState; });
         std::erase_if(pendingAdd, [](Component* c) { return c->destroyed; });
         std::erase_if(pendingStart, [](Component* c) { return c->destroyed; });
         std::erase_if(batchQueue, [](Component* c) { return c->destroyed; });

@@ -45,6 +45,8 @@ public:
     void FreeGraveyard();
 
     size_t LiveObjectCount() const { return objects.size(); }
+    // How many components the per-frame pass of that hook visits.
+    size_t TickingCount(Tick kind) const { return ticking[static_cast<int>(kind)].size(); }
     size_t LiveComponentCount() const;
 
 private:
@@ -53,9 +55,11 @@ private:
     void Detach(Object* object);
 
     std::unordered_map<Object*, std::unique_ptr<Object>> objects;
-    std::vector<Component*>
-        ordered;  // active, started components by (order, sequence); compacted at frame end
-    std::vector<Component*> pendingAdd;  // joins `ordered` before the next pass
+    // Active, started components by (order, sequence); compacted at frame end. `ordered` holds all of
+    // them, `ticking` per hook (Tick order) only those whose class overrides it.
+    std::vector<Component*> ordered;
+    std::vector<Component*> ticking[3];
+    std::vector<Component*> pendingAdd;  // joins the lists before the next pass
     std::vector<Component*> pendingStart;
     std::vector<Component*> batchQueue;
     std::vector<Object*> destroyObjects;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/loop/FrameTimes.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
@@ -161,13 +158,19 @@ TEST(FrameTimesTest, PercentilesAndTheWorstFrame) {
     }
 }
 
-// Drawing takes 40 ms a frame, frame 3's tick 10 ms: the logic time counts the tick, not the drawing.
+// Busy for that many milliseconds of the thread's processor time.
+void Spin(double ms) {
+    const double start = engine::ThreadCpuMilliseconds();
+    while (engine::ThreadCpuMilliseconds() - start < ms) {
+    }
+}
+// Drawing costs 40 ms a frame, frame 3's tick 10 ms: the logic time counts the tick, not the drawing.
 struct SlowDrawing : engine::HeadlessBackend {
-    void Render(engine::Engine&) override { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+    void Render(engine::Engine&) override { Spin(40); }
 };
 struct SlowThirdTick : engine::Component {
     void OnTick() override {
-        if (engine::Time::FrameCount() == 3) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (engine::Time::FrameCount() == 3) Spin(10);
     }
 };
 

@@ -90,6 +90,33 @@ TEST_F(RenderSystemTest, DrawListHoldsVisibleRenderersOfTheMaskSortedByOrderThen
     EXPECT_FALSE(far->IsVisible());
 }
 
+// The view shows x from -2.8125 to 2.8125 (128 pixels a unit). A square reaching a pixel into the view
+// is drawn, one whose edge lies a tenth of a unit beyond it is not, for a camera turned on its side as
+// well; a renderer whose parent moved is seen where the parent took it.
+TEST_F(RenderSystemTest, CullingFollowsTheEdgeOfTheViewAndMovedParents) {
+    Camera* cam = MakeCamera();
+    auto* inside = MakeSquare("inside", {3.3f, 0, 0});    // left edge at 2.8
+    auto* outside = MakeSquare("outside", {3.4f, 0, 0});  // left edge at 2.9
+    Object* parent = Make("parent");
+    auto* child = MakeSquare("child", {0, 0, 0});
+    child->Owner().SetParent(parent, false);
+    Frames(1);
+    EXPECT_EQ(DrawnObjects(CameraPass(*cam)), (std::vector<int>{Id(inside), Id(child)}));
+
+    parent->SetPosition({0, 20, 0});
+    Frames(1);
+    EXPECT_EQ(DrawnObjects(CameraPass(*cam)), std::vector<int>{Id(inside)});
+    parent->SetPosition({0, 6, 0});
+    parent->SetLocalScale({1, 4, 1});  // the child now reaches down to y = 4, inside the view's 5
+    Frames(1);
+    EXPECT_EQ(DrawnObjects(CameraPass(*cam)), (std::vector<int>{Id(inside), Id(child)}));
+
+    // On its side, the camera shows x from -5 to 5 and y from -2.8125 to 2.8125.
+    cam->Owner().SetRotation(Quaternion::Euler(0, 0, 90));
+    Frames(1);
+    EXPECT_EQ(DrawnObjects(CameraPass(*cam)), (std::vector<int>{Id(inside), Id(outside)}));
+}
+
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrderIntoTheirTargets) {
     Camera* gui = MakeCamera("Gui", 5);
     Camera* light = MakeCamera("Light", -1);

@@ -240,3 +240,57 @@ TEST_F(TickListTest, SwitchingOffAndOnNeverDoublesOrLosesTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+class TickHookTest : public testsupport::EngineTest {};
+
+struct Idle : Component {};
+struct Ticking : Component {
+    int ticks = 0;
+    void OnTick() override { ++ticks; }
+};
+// Inherits the override: still ticked.
+struct InheritsTick : Ticking {
+    int ExecutionOrder() const override { return -1; }
+};
+// An override the check cannot see from outside the class counts as one.
+class HiddenLate : public Component {
+public:
+    int lates = 0;
+
+private:
+    void OnLateTick() override { ++lates; }
+};
+
+// Only the hooks a class overrides have it visited each frame; the rest of the lifecycle is untouched.
+TEST_F(TickHookTest, OnlyOverriddenHooksAreVisited) {
+    using Tick = ObjectRegistry::Tick;
+    Object* o = Make();
+    o->AddComponent<Idle>();
+    auto* ticking = o->AddComponent<Ticking>();
+    auto* inherits = o->AddComponent<InheritsTick>();
+    auto* late = o->AddComponent<HiddenLate>();
+    Frames(2);
+    auto& registry = engine.Objects();
+    EXPECT_EQ(registry.TickingCount(Tick::Physics), 0u);
+    EXPECT_EQ(registry.TickingCount(Tick::Frame), 2u);
+    EXPECT_EQ(registry.TickingCount(Tick::Late), 1u);
+    EXPECT_EQ(ticking->ticks, 2);
+    EXPECT_EQ(inherits->ticks, 2);
+    EXPECT_EQ(late->lates, 2);
+
+    // Switched off, they leave the lists; switched on, they come back once.
+    o->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(registry.TickingCount(Tick::Frame), 0u);
+    o->SetActive(true);
+    ticking->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(registry.TickingCount(Tick::Frame), 1u);
+    EXPECT_EQ(ticking->ticks, 2);
+    EXPECT_EQ(inherits->ticks, 3);
+    EXPECT_EQ(late->lates, 3);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
-#include "engine/physics/Affine.h"
+#include "engine/core/Affine.h"
 
-#include "engine/scene/Object.h"
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -22,11 +23,6 @@ Affine Affine::FromTRS(const Vector3& t, const Quaternion& q, const Vector3& s) 
         a.M[row][3] = tr[row];
     }
     return a;
-}
-
-Affine Affine::WorldOf(const Object& object) {
-    Affine local = FromTRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
-    return object.Parent() ? WorldOf(*object.Parent()) * local : local;
 }
 
 Affine Affine::operator*(const Affine& o) const {

@@ -1,12 +1,11 @@
 #pragma once
-// A 3x4 affine transform. Colliders use it to take their local box into world space in one product
-// per hierarchy level, and to get the exact axis-aligned box around the transformed box.
+// A 3x4 affine transform. Objects keep their local-to-world transform as one (a product per
+// hierarchy level); colliders take their local box into world space with it and get the exact
+// axis-aligned box around the transformed box.
 
 #include "engine/core/Math.h"
 
 namespace engine {
-
-class Object;
 
 struct Affine {
     // Rows of the linear part, with the translation in the last column.
@@ -14,8 +13,6 @@ struct Affine {
 
     // Translate * rotate * scale, the order Object::TransformPoint applies them in.
     static Affine FromTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
-    // The object's local-to-world transform (the product of its chain, root first).
-    static Affine WorldOf(const Object& object);
 
     Affine operator*(const Affine& o) const;
     Vector3 TransformPoint(const Vector3& p) const;
