@@ -243,10 +243,13 @@ engine::Routine Game::LoadGame() {
     if (save.TutorialComplete() && camera && camera->TargetFrame) {
         // The character stands in a camera frame: show the whole frame, then pan down to the character.
         // The rig goes to the frame at once and follows from there, also after a restart, whose load
-        // otherwise keeps the follow step off until it ends.
+        // otherwise keeps the follow step off until it ends. It holds still there: the speed it had
+        // chasing the character before the world placed it (or before the restart) would carry it past
+        // the frame and back.
         ready = true;
         SetInputEnabled(false);
         camera->Focus();
+        camera->StopSmoothing();
         camera->SetEnabled(true);
         co_await engine::WaitForSeconds(0.5f);
         if (game::GameCamera* rig = camera.Get()) {

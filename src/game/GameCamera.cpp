@@ -93,6 +93,11 @@ void GameCamera::Focus() {
     if (engine::Camera* camera = Camera.Get()) camera->SetOrthographicSize(size);
 }
 
+void GameCamera::StopSmoothing() {
+    velocity = {};
+    sizeVelocity = 0;
+}
+
 void GameCamera::Shake(float multiplier) {
     shakeMultiplier = multiplier;
     if (engine::LegacyAnimation* clip = ShakeAnimation.Get()) clip->Play();

@@ -51,8 +51,11 @@ public:
     void OnStarted() override;
     void OnTick() override;
 
-    // Snaps to the target at once and ends a shake.
+    // Snaps to the target at once and ends a shake; the smoothing keeps its speeds.
     void Focus();
+    // Brings the smoothing to rest: the next step starts from where the rig is, without the speeds
+    // it had.
+    void StopSmoothing();
     // The position smoothing has come to rest.
     bool Stable() const;
     // The half height that keeps the view at least 2 x MinWidthSize wide.

@@ -142,8 +142,15 @@ TEST_F(GameLoadTest, AReturningPlayerSeesTheWholeEntranceThenThePanDownStartsThe
         EXPECT_FALSE(game->RunStarted());
 
         const float panStart = GameTime();
-        ASSERT_TRUE(RunWhile([this] { return static_cast<bool>(camera->TargetFrame); }, 60));
+        float drift = 0;
+        ASSERT_TRUE(RunWhile(
+            [&] {
+                drift = std::max(drift, (camera->Owner().Position() - framed).Magnitude());
+                return static_cast<bool>(camera->TargetFrame);
+            },
+            60));
         EXPECT_NEAR(GameTime() - panStart, 0.5f, 0.05f) << "the frame holds for half a second";
+        EXPECT_LT(drift, 1e-4f) << "the camera holds still on the frame";
         EXPECT_FLOAT_EQ(camera->SmoothTime, smooth * 2);
         EXPECT_FLOAT_EQ(camera->MaxSpeed, speed / 2);
         const float moveStart = GameTime();
