@@ -157,12 +157,11 @@ engine::Routine World::LoadSections() {
         co_return;
     }
 
-    // After the least time the loading view is up, the work: each step does as much as the frame's
-    // share of time allows (one piece at least) and carries on in the next frame; the world is ready
-    // in the frame of the last piece, or the next one when that frame's share is spent.
-
-    while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds)
-        co_await engine::NextFrame{};
+    // The work goes on while the loading view is up: each step does as much as the frame's share of
+    // time allows (one piece at least) and carries on in the next frame; the world is ready in the
+    // frame of the last piece (or the next one when that frame's share is spent), but not before the
+    // least time the loading view stays up. Drawing the run is a piece as well.
+    if (share.Spent()) co_await engine::NextFrame{};
 
     if (n < static_cast<int>(LevelDefs.size())) {
         const int entry = LoadingIndex(n);
@@ -241,6 +240,9 @@ engine::Routine World::LoadSections() {
         InitializeTiles(ref.Get());
         if (share.Spent()) co_await engine::NextFrame{};
     }
+
+    while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds)
+        co_await engine::NextFrame{};
 
     SpawnCoins(nullptr);
     for (const auto& ref : heldStill) {

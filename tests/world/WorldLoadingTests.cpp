@@ -22,24 +22,25 @@ protected:
 // A frame of 0.125 s: the 0.5 s the loading view stays up are over after exactly four frames.
 constexpr double quarterHalfSecond = 0.125;
 
-// After the half second the loading view stays up, the load does as much in a frame as its share of
-// the frame allows (one piece at least); the stack of the run before goes first, during the wait.
-TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAfterTheHalfSecond) {
+// From its start, the load does as much in a frame as its share of the frame allows (one piece at
+// least), the stack of the run before first; it is ready once its work is done and the half second the
+// loading view stays up has passed.
+TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAndIsReadyAfterTheHalfSecond) {
     struct Case {
         bool loadingSectionPooled;
         double budgetMs;
         int readyFrame;
     } cases[] = {
-        // One piece a frame from the end of the wait (frame 4): 12 copies, 12 built, 12 held still,
-        // 12 placed, 12 set up; the coins come in the frame after. The first load had not finished,
+        // One piece a frame: drawing the run, 12 copies, 12 built, 12 held still, 12 placed, 12 set up,
+        // which outlasts the wait; the coins come in the frame after. The first load had not finished,
         // so there is no stack to release.
-        {true, 0, 4 + 60},
-        // After a finished load its 12 sections are released first, one a frame, which outlasts the
-        // wait; a cold pool then spends a frame making its copy.
-        {false, 0, 11 + 1 + 60},
-        // Everything fits in a frame: ready as the wait ends, or a frame later with a cold pool.
+        {true, 0, 1 + 60},
+        // After a finished load its 12 sections are released first, one a frame; a cold pool then
+        // spends a frame making its copy.
+        {false, 0, 11 + 1 + 1 + 60},
+        // Everything fits in a frame (a cold pool's copy in the next): ready as the wait ends.
         {true, 1e9, 4},
-        {false, 1e9, 5},
+        {false, 1e9, 4},
     };
     OneKindOfLevel(PlainSection("Plain5", 6));
     Frames(1, quarterHalfSecond);  // the world starts, and with it a first load that each case restarts
