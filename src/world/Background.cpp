@@ -173,9 +173,13 @@ void Background::Free(Coord cell) {
         engine::Log::Error("Trying to free background tile from deleted section", &Owner());
         return;
     }
-    engine::Object* piece = section->BackgroundMatrix.Get(cell.x, cell.y);
+    Free(*section, cell.x, cell.y);
+}
+
+void Background::Free(TileMap& section, int x, int y) {
+    engine::Object* piece = section.BackgroundMatrix.Get(x, y);
     if (piece && piece != placeHolder.Get() && Pool::HasInstance()) Pool::Instance().Free(piece);
-    section->BackgroundMatrix.Set(cell.x, cell.y, nullptr);
+    section.BackgroundMatrix.Set(x, y, nullptr);
 }
 
 }  // namespace game

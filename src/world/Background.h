@@ -79,6 +79,8 @@ public:
     bool IsBorder(Coord cell, Coord offset) const;
     // Gives the piece of a cell back to the pool (not the placeholder) and empties the cell.
     void Free(Coord cell);
+    // The same for a section in hand, also one the world no longer lists (released after a restart).
+    void Free(TileMap& section, int x, int y);
 
 private:
     static TileMap* LiveSection(int index);

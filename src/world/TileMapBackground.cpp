@@ -74,7 +74,7 @@ void TileMap::FreeBackground() {
     if (Owner().ActiveSelf()) engine::Log::Warning("Releasing active object", &Owner());
     for (int y = 0; y < Rows; ++y) {
         for (int x = 0; x < Columns; ++x)
-            background->Free(Coord(Index, x, y));
+            background->Free(*this, x, y);
     }
 }
 

@@ -181,16 +181,23 @@ TEST_F(BackgroundTest, AFeatureWithoutIdleCopiesIsLeftOutOfTheDraw) {
     EXPECT_EQ(PiecesUnder(s, "Bush"), 1);
 }
 
-TEST_F(BackgroundTest, ACulledSectionGoesBackWithoutItsPieces) {
-    Place(Walled(5, 2));
-    TileMap* s = Place(Walled(5, 3));
-    s->SetupBackground();
-    ASSERT_GT(PiecesUnder(s, "Wall"), 0);
-    world->ReleaseSection(&s->Owner());
-    EXPECT_EQ(PiecesUnder(s, "Wall"), 0);
-    EXPECT_EQ(game::Pool::Instance().HandedOut("Wall"), 0);
-    EXPECT_FALSE(
-        log.Contains(engine::LogLevel::Error, "Trying to free background tile from deleted section"));
+// Culled while the world lists it, or after a restart has taken it off the list (the new load releases
+// the old run's sections over its first frames): either way its pieces go back to the pool.
+TEST_F(BackgroundTest, AReleasedSectionGoesBackWithoutItsPieces) {
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "off the list");
+        world->Sections.clear();
+        Place(Walled(5, 2));
+        TileMap* s = Place(Walled(5, 3));
+        s->SetupBackground();
+        ASSERT_GT(PiecesUnder(s, "Wall"), 0);
+        if (!listed) world->Sections.clear();
+        world->ReleaseSection(&s->Owner());
+        EXPECT_EQ(PiecesUnder(s, "Wall"), 0);
+        EXPECT_EQ(game::Pool::Instance().HandedOut("Wall"), 0);
+        EXPECT_FALSE(
+            log.Contains(engine::LogLevel::Error, "Trying to free background tile from deleted section"));
+    }
 }
 
 TEST_F(BackgroundTest, BadPiecesAndGoneSectionsAreLoggedAndLeftUndressed) {
