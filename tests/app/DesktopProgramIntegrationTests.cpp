@@ -119,11 +119,11 @@ struct Patch {
     int count = 0;
     double x = 0, y = 0;
 };
-Patch Find(const Picture& p, const Color& c, int top = 0, int bottom = -1) {
+// The pixels of a colour inside a box of the picture.
+Patch FindIn(const Picture& p, const Color& c, int left, int top, int right, int bottom) {
     Patch patch;
-    if (bottom < 0) bottom = p.height;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = 0; x < p.width; ++x) {
+    for (int y = std::max(top, 0); y < std::min(bottom, p.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, p.width); ++x) {
             if (!Near(p.At(x, y), c)) continue;
             ++patch.count;
             patch.x += x;
@@ -135,6 +135,10 @@ Patch Find(const Picture& p, const Color& c, int top = 0, int bottom = -1) {
         patch.y /= patch.count;
     }
     return patch;
+}
+
+Patch Find(const Picture& p, const Color& c, int top = 0, int bottom = -1) {
+    return FindIn(p, c, 0, top, p.width, bottom < 0 ? p.height : bottom);
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -578,7 +582,9 @@ TEST_F(DesktopProgramTest, StandingOnAStoreBlockShowsItsItemOnTheStoreCard) {
     // The block under the character: its dark window and its price.
     const Patch character = Find(shot, palette::Overall, 96, card);
     ASSERT_GT(character.count, 40);
-    const Patch window = Find(shot, palette::ShaftDeep, static_cast<int>(character.y), card);
+    // Looked for in the cell under the character only: the backdrop beside the walls is as dark.
+    const int cx = static_cast<int>(character.x), cy = static_cast<int>(character.y);
+    const Patch window = FindIn(shot, palette::ShaftDeep, cx - 60, cy, cx + 60, cy + 100);
     EXPECT_GT(window.count, 300) << "no store block";
     EXPECT_NEAR(window.x, character.x, 30) << "right under the character";
 }
