@@ -14,6 +14,9 @@
 #include "flow/Game.h"
 #include "game/SaveGame.h"
 #include "platform/Application.h"
+#include "platform/MainThread.h"
+#include "platform/Messaging.h"
+#include "platform/Notifications.h"
 #include "platform/StandInSettings.h"
 #include "player/Digger.h"
 #include "world/World.h"
@@ -41,6 +44,14 @@ void OpenOnDesktop(const std::string& url, bool run) {
     }
 }
 
+// The device's side of the push service and of the local notifications: every second of real time
+// the inbox is read and the notifications that are due are delivered.
+void WatchDevice(const std::filesystem::path& inbox) {
+    platform::Messaging::ReadInbox(inbox);
+    platform::Notifications::DeliverDue();
+    platform::MainThread::Post([inbox] { WatchDevice(inbox); }, 1.0);
+}
+
 }  // namespace
 
 // The stand-ins show themselves to the player; the settings file and then the switches say how they
@@ -63,6 +74,10 @@ void InstallStandIns(const DesktopOptions& options) {
     platform::Application::SetLaunchLink(options.DeepLink);
     const bool run = options.Frames == 0;
     platform::Application::SetUrlOpener([run](const std::string& url) { OpenOnDesktop(url, run); });
+    // Push messages are files dropped into the inbox of the user folder (made by whoever drops one:
+    // the game leaves the user folder as it finds it).
+    const std::filesystem::path inbox = userDir / platform::Messaging::InboxFolder;
+    platform::MainThread::Post([inbox] { WatchDevice(inbox); });
 }
 
 void InstallGame(engine::Engine& engine, const DesktopOptions& options) {

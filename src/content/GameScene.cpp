@@ -48,13 +48,16 @@
 #include "player/HeavyBootsDef.h"
 #include "player/ParachuteDef.h"
 #include "progression/GiftManager.h"
+#include "progression/LocalNotifications.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionTable.h"
 #include "progression/TutorialHost.h"
 #include "services/AchievementManager.h"
 #include "services/AdManager.h"
+#include "services/ForceUpdateManager.h"
 #include "services/GameServices.h"
 #include "services/PromoCodeLinkHandler.h"
+#include "services/PushMessaging.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/GuiViews.h"
@@ -272,6 +275,9 @@ void BuildGameScene(engine::Scene&) {
     // The advertising manager outlives scene loads; a second copy removes itself.
     Object::Create("AdManager")->AddComponent<AdManager>();
     Object::Create("PromoCodeLinkHandler")->AddComponent<PromoCodeLinkHandler>();
+    Object::Create("PushMessaging")->AddComponent<PushMessaging>();
+    Object::Create("LocalNotifications")->AddComponent<LocalNotifications>();
+    Object::Create("ForceUpdateManager")->AddComponent<ForceUpdateManager>();
 
     Object* gameObject = Object::Create("Game");
     auto* game = gameObject->AddComponent<Game>();

@@ -23,6 +23,7 @@
 #include "progression/DailyTaskManager.h"
 #include "progression/Gift.h"
 #include "progression/GiftManager.h"
+#include "progression/LocalNotifications.h"
 #include "progression/MissionManager.h"
 #include "progression/SaveMePacks.h"
 #include "progression/TutorialHost.h"
@@ -264,6 +265,9 @@ void Game::FillTutorialHost(TutorialHost& tutorial) {
     };
     tutorial.StartRun = [this] { StartRunDefault(); };
     tutorial.UseIAPs = &Purchaser::UseIAPs;
+    tutorial.RescheduleNotifications = [] {
+        if (LocalNotifications::HasInstance()) LocalNotifications::Instance().ReScheduleAll();
+    };
 }
 
 void Game::FillProgressionHooks() {

@@ -1,7 +1,8 @@
 #pragma once
 // What shows the stand-ins for the outside services to a player: the consent form, the full-screen
 // advertisement, the store's purchase sheet and the game services' sign-in sheet, unlock toast and
-// lists. The desktop
+// lists, a local notification that fires while the game is played and the store's update prompt.
+// The desktop
 // program's screens register here; while none is registered, or the settings say the stand-ins answer by
 // themselves ("screens": false), each stand-in answers as its settings say, without showing anything.
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/GamesPlatform.h"
+#include "platform/Notifications.h"
 #include "platform/StandInSettings.h"
 
 namespace platform {
@@ -52,6 +54,12 @@ public:
     virtual void ShowLeaderboard(std::vector<LeaderboardRow> rows, std::function<void()> closed) {
         if (closed) closed();
     }
+
+    // A local notification that has just fired.
+    virtual void ShowNotification(const LocalNotification& notification) {}
+    // The store's prompt of an immediate update to the version: done gets once whether the player
+    // updates. False when these screens have no prompt: the update then ends by its settings.
+    virtual bool ShowUpdatePrompt(int versionCode, std::function<void(bool update)> done) { return false; }
 
     // The registered screens when the settings want them shown, else none.
     static StandInScreens* Current();

@@ -62,6 +62,16 @@ constexpr std::pair<const char*, SignInAnswer> SignInNames[] = {{"ask", SignInAn
                                                                 {"no-answer", SignInAnswer::NoAnswer}};
 constexpr std::pair<const char*, ReportAnswer> ReportNames[] = {{"arrive", ReportAnswer::Arrive},
                                                                 {"fail", ReportAnswer::Fail}};
+constexpr std::pair<const char*, PushDependencies> PushNames[] = {
+    {"available", PushDependencies::Available},
+    {"missing", PushDependencies::Missing},
+    {"disabled", PushDependencies::Disabled},
+    {"update-required", PushDependencies::UpdateRequired},
+    {"other", PushDependencies::Other}};
+constexpr std::pair<const char*, UpdateOffer> UpdateNames[] = {
+    {"none", UpdateOffer::None}, {"available", UpdateOffer::Available}, {"error", UpdateOffer::Error}};
+constexpr std::pair<const char*, UpdateAnswer> FlowNames[] = {
+    {"install", UpdateAnswer::Install}, {"cancel", UpdateAnswer::Cancel}, {"fail", UpdateAnswer::Fail}};
 constexpr std::pair<const char*, bool> BoolNames[] = {{"true", true}, {"false", false}};
 
 // Seconds from 0 to an hour.
@@ -133,7 +143,7 @@ void StandInSettings::Apply() const {
 bool StandInSettings::IsSwitch(std::string_view name) {
     for (const char* n : {"offline", "platform", "consent", "consent-form", "ads", "ad-latency", "ad-seconds",
                           "ad-watch", "screens", "store", "store-latency", "sign-in", "games-reports",
-                          "games-latency", "redeem-url", "redeem-ca"}) {
+                          "games-latency", "redeem-url", "redeem-ca", "push", "update", "update-flow"}) {
         if (name == n) return true;
     }
     return false;
@@ -159,6 +169,9 @@ bool StandInSettings::Set(std::string_view name, std::string_view value, std::st
     if (name == "sign-in") return Pick(value, SignInNames, SignIn) || bad(Choices(SignInNames));
     if (name == "games-reports") return Pick(value, ReportNames, GamesReports) || bad(Choices(ReportNames));
     if (name == "games-latency") return Seconds(value, GamesLatency) || bad("seconds from 0 to 3600");
+    if (name == "push") return Pick(value, PushNames, Push) || bad(Choices(PushNames));
+    if (name == "update") return Pick(value, UpdateNames, Update) || bad(Choices(UpdateNames));
+    if (name == "update-flow") return Pick(value, FlowNames, UpdateFlow) || bad(Choices(FlowNames));
     if (name == "redeem-url") {
         if (!RedeemAddress(value)) return bad("an https:// address ending in /redeem/");
         RedeemUrl = std::string(value);
@@ -216,6 +229,12 @@ const char* StandInSettings::Usage() {
            "                       not yet signed in), accept, decline, error, no-answer\n"
            "  --games-reports=WHAT score and achievement reports: arrive (default), fail\n"
            "  --games-latency=S    seconds from a game-services request to its answer (default 0.5)\n"
+           "  --push=WHAT          the push-messaging service's dependencies: available (default),\n"
+           "                       missing, disabled, update-required, other\n"
+           "  --update=WHAT        the store's update service finds: none (default), available (a newer\n"
+           "                       version), error (its information cannot be had)\n"
+           "  --update-flow=WHAT   an immediate update ends: install (default), cancel, fail; the\n"
+           "                       desktop's update prompt asks first\n"
            "  --screens=BOOL       the stand-ins show themselves (default true; false answers by the\n"
            "                       switches above)\n"
            "  --redeem-url=URL     where promo codes are redeemed: an https:// address ending in\n"

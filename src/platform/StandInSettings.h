@@ -25,6 +25,14 @@
 //                 without a sheet; error fails as without a network; no-answer never answers)
 //   games-reports arrive | fail: how score and achievement reports end
 //   games-latency seconds of real time from a game-services request to its answer
+//   push          available | missing | disabled | update-required | other: what the push-messaging
+//                 service's dependency check answers (available: it works; the others name what is
+//                 wrong with the device's messaging services)
+//   update        none | available | error: what the store's update service finds (a newer version;
+//                 error: the request for the update's information fails)
+//   update-flow   install | cancel | fail: how an immediate update ends (installed; cancelled by the
+//                 player; the install fails); on the desktop the update prompt asks first, and its
+//                 update button installs as this value says
 //   screens       true: the stand-ins show themselves to the player (the desktop program); false:
 //                 they answer by the values above (tests, the simulate command)
 //
@@ -49,6 +57,9 @@ enum class AdViewer { Watch, Close, Click, Fail };
 enum class StoreAnswer { Confirm, Cancel, Decline, Pending, Error, Unavailable };
 enum class SignInAnswer { Ask, Accept, Decline, Error, NoAnswer };
 enum class ReportAnswer { Arrive, Fail };
+enum class PushDependencies { Available, Missing, Disabled, UpdateRequired, Other };
+enum class UpdateOffer { None, Available, Error };
+enum class UpdateAnswer { Install, Cancel, Fail };
 
 struct StandInSettings {
     static constexpr const char* FileName = "standins.json";
@@ -67,6 +78,9 @@ struct StandInSettings {
     SignInAnswer SignIn = SignInAnswer::Ask;
     ReportAnswer GamesReports = ReportAnswer::Arrive;
     double GamesLatency = 0.5;
+    PushDependencies Push = PushDependencies::Available;
+    UpdateOffer Update = UpdateOffer::None;
+    UpdateAnswer UpdateFlow = UpdateAnswer::Install;
     bool Screens = false;
     std::string RedeemUrl;
     std::filesystem::path RedeemCa;

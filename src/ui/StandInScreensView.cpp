@@ -7,7 +7,9 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Object.h"
 #include "ui/Gui.h"
+#include "ui/NotificationToastView.h"
 #include "ui/StandInStoreView.h"
+#include "ui/StandInUpdateView.h"
 
 namespace game {
 
@@ -344,6 +346,21 @@ void StandInScreensView::ShowLeaderboard(std::vector<platform::LeaderboardRow> r
     } else if (closed) {
         closed();
     }
+}
+
+void StandInScreensView::ShowNotification(const platform::LocalNotification& notification) {
+    NotificationToastView* toast = Notification.Get();
+    if (!toast) return;
+    // The top of the screen is the achievement toast's while it is up.
+    if (!toast->Busy) toast->Busy = [achievement = Toast] { return achievement && achievement->Visible(); };
+    toast->Add(notification.Title, notification.Text);
+}
+
+bool StandInScreensView::ShowUpdatePrompt(int, std::function<void(bool update)> done) {
+    StandInUpdateView* prompt = Update.Get();
+    if (!prompt) return false;
+    prompt->Ask(std::move(done));
+    return true;
 }
 
 }  // namespace game

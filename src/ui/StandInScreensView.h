@@ -143,6 +143,9 @@ public:
     void Present(const std::vector<platform::AchievementRecord>& achievements, std::function<void()> closed);
 };
 
+class NotificationToastView;
+class StandInUpdateView;
+
 class StandInScreensView : public engine::Component, public platform::StandInScreens {
 public:
     engine::Ref<StandInConsentView> Consent;
@@ -152,6 +155,8 @@ public:
     engine::Ref<StandInToastView> Toast;
     engine::Ref<StandInLeaderboardView> Leaderboard;
     engine::Ref<StandInAchievementsView> Achievements;
+    engine::Ref<NotificationToastView> Notification;
+    engine::Ref<StandInUpdateView> Update;
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -164,6 +169,8 @@ public:
     void ShowAchievements(std::vector<platform::AchievementRecord> achievements,
                           std::function<void()> closed) override;
     void ShowLeaderboard(std::vector<platform::LeaderboardRow> rows, std::function<void()> closed) override;
+    void ShowNotification(const platform::LocalNotification& notification) override;
+    bool ShowUpdatePrompt(int versionCode, std::function<void(bool update)> done) override;
 
 private:
     // The consent form or an advertisement is up.

@@ -1,6 +1,6 @@
-// The screens of the outside services: the fortune wheel, the consent error popup, and the desktop's
-// stand-ins for the consent form, the full-screen advertisement, the store's purchase sheet and the
-// game services' screens (over
+// The screens of the outside services: the fortune wheel, the consent error popup, the toast of a
+// local notification, and the desktop's stand-ins for the consent form, the full-screen
+// advertisement, the store's purchase sheet and update prompt and the game services' screens (over
 // everything, marked as stand-ins, their texts in English as a developer's tool is).
 
 #include <cmath>
@@ -14,8 +14,10 @@
 #include "engine/scene/Prefab.h"
 #include "ui/ConsentErrorView.h"
 #include "ui/GuiViews.h"
+#include "ui/NotificationToastView.h"
 #include "ui/StandInScreensView.h"
 #include "ui/StandInStoreView.h"
+#include "ui/StandInUpdateView.h"
 #include "ui/WheelView.h"
 #include "ui/WheelViewItem.h"
 
@@ -191,12 +193,18 @@ const Color StandInInk = Color::Hex(0x1f2328);
 const Color StandInBlue = Color::Hex(0x1a73e8);
 const Color StandInMark = Color::Hex(0xfbbc04);
 
+// The label is the text as it stands, or with term set the translation of the term text.
 DialogButton* AddStandInButton(Object* parent, const std::string& name, Vector2 at, Vector2 size,
-                               const Color& face, const Color& ink, const std::string& text) {
+                               const Color& face, const Color& ink, const std::string& text,
+                               bool term = false) {
     Object* o = Make(name, parent, at);
     Sprite(o, "Face", {}, {Shape::RoundedRect({0, 0}, size, size.y / 2, face)});
-    Caption(o, "Label", {}, {3.6f, ink, true, TextAnchor::MiddleCenter, {size.x - 0.2f, size.y - 0.1f}},
-            text);
+    const TextStyle style{3.6f, ink, true, TextAnchor::MiddleCenter, {size.x - 0.2f, size.y - 0.1f}};
+    if (term) {
+        Label(o, "Label", {}, style, text);
+    } else {
+        Caption(o, "Label", {}, style, text);
+    }
     AddTouchArea(o, size);
     return o->AddComponent<DialogButton>();
 }
@@ -329,14 +337,26 @@ StandInSignInView* BuildStandInSignIn(Object* parent) {
     return view;
 }
 
-// The toast slides down from the top edge and back up.
-constexpr float ToastY = 4.05f;
-constexpr float ToastHidden = 5.6f;
+// A toast's screen at the top edge, over everything, with its "Panel" at y that slides down from
+// hidden (above the edge) as it shows and back up as it hides.
+template <typename V>
+V* AddToast(Object* parent, const std::string& name, float y, float hidden) {
+    auto* view =
+        AddScreen<V>(parent, name, depth::Notice + 1, HorizontalAlignment::Center, VerticalAlignment::Top);
+    Make("Panel", &view->Owner(), {0, y});
+    auto [intro, outro] = AddIntroOutro(&view->Owner(), 0.35f, 0.3f);
+    MoveY(intro, "../Panel", EaseOut(0, hidden, 0.35f, y));
+    MoveY(outro, "../Panel", EaseIn(0, y, 0.3f, hidden));
+    return view;
+}
+
+Object* ToastPanel(GuiView* view) {
+    return view->Owner().Find("Panel");
+}
 
 StandInToastView* BuildStandInToast(Object* parent) {
-    auto* view = AddScreen<StandInToastView>(parent, "StandInToast", depth::Notice + 1,
-                                             HorizontalAlignment::Center, VerticalAlignment::Top);
-    Object* panel = Make("Panel", &view->Owner(), {0, ToastY});
+    auto* view = AddToast<StandInToastView>(parent, "StandInToast", 4.05f, 5.6f);
+    Object* panel = ToastPanel(view);
     Panel(panel, "Back", {}, {4.9f, 1.0f}, StandInInk, 0.5f);
     Sprite(panel, "Trophy", {-1.95f, 0},
            {Shape::Circle({0, 0}, 0.36f, StandInMark),
@@ -347,9 +367,6 @@ StandInToastView* BuildStandInToast(Object* parent) {
             "ACHIEVEMENT UNLOCKED · STAND-IN");
     view->TitleText = Caption(panel, "Title", {0.25f, -0.16f},
                               {3.4f, StandInPanel, true, TextAnchor::MiddleLeft, {3.4f, 0.42f}}, "");
-    auto [intro, outro] = AddIntroOutro(&view->Owner(), 0.35f, 0.3f);
-    MoveY(intro, "../Panel", EaseOut(0, ToastHidden, 0.35f, ToastY));
-    MoveY(outro, "../Panel", EaseIn(0, ToastY, 0.3f, ToastHidden));
     return view;
 }
 
@@ -424,6 +441,75 @@ StandInAchievementsView* BuildStandInAchievements(Object* parent) {
     return view;
 }
 
+// The store's immediate-update screen: the game's icon, what the update is, and its two buttons, or
+// its progress bar once the player updates.
+StandInUpdateView* BuildStandInUpdate(Object* parent) {
+    auto* view = AddScreen<StandInUpdateView>(parent, "StandInUpdate", depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, Color(0, 0, 0, 0.7f));
+    Object* panel = Make("Panel", o, {0, -0.2f});
+    Panel(panel, "Back", {}, {5.0f, 6.2f}, StandInPanel, 0.25f);
+    StandInBadge(panel, {0, 2.65f}, "STAND-IN STORE UPDATE");
+    Sprite(panel, "Icon", {0, 1.65f},
+           {Shape::RoundedRect({0, 0}, {1.1f, 1.1f}, 0.26f, palette::ShaftLight),
+            Shape::RoundedRect({0, -0.3f}, {1.1f, 0.5f}, 0.26f, palette::Earth),
+            Shape::Rect({0, -0.18f}, {1.1f, 0.26f}, palette::Earth),
+            Shape::Rect({0, -0.07f}, {1.1f, 0.06f}, palette::Grass),
+            Shape::Circle({0.18f, -0.34f}, 0.15f, palette::Coin),
+            Shape::Circle({0.14f, -0.3f}, 0.05f, palette::CoinShine),
+            Shape::Polygon({{-0.3f, 0.42f},
+                            {-0.1f, 0.42f},
+                            {-0.1f, 0.12f},
+                            {0.05f, 0.12f},
+                            {-0.2f, -0.12f},
+                            {-0.45f, 0.12f},
+                            {-0.3f, 0.12f}},
+                           palette::Helmet)});
+    Label(panel, "Title", {0, 0.75f}, {4.4f, StandInInk, true, TextAnchor::MiddleCenter, {4.6f, 0.6f}},
+          "UpdateTitle");
+    Label(panel, "Text", {0, -0.05f},
+          {2.9f, StandInInk, false, TextAnchor::MiddleCenter, {4.4f, 1.05f}, true}, "UpdateText");
+    Caption(panel, "Note", {0, -0.98f},
+            {2.3f, Color::Hex(0x5f6368), false, TextAnchor::MiddleCenter, {4.4f, 0.5f}, true},
+            "This prompt stands in for the store on the desktop: nothing is downloaded or installed.");
+    view->UpdateButton = AddStandInButton(panel, "UpdateButton", {0, -1.78f}, {4.2f, 0.72f}, StandInBlue,
+                                          StandInPanel, "UpdateButton", true);
+    view->NotNowButton = AddStandInButton(panel, "NotNowButton", {0, -2.6f}, {4.2f, 0.72f},
+                                          Color::Hex(0xe8eaed), StandInBlue, "NotNow", true);
+    // The bar fills from its left end: its fill's origin sits there and is scaled along x.
+    constexpr float BarWidth = 4.0f;
+    Object* progress = Make("Progress", panel, {0, -2.15f});
+    view->Progress = progress;
+    Label(progress, "Text", {0, 0.45f}, {3.2f, StandInInk, true, TextAnchor::MiddleCenter, {4.2f, 0.45f}},
+          "UpdateProgress");
+    Sprite(progress, "Track", {},
+           {Shape::RoundedRect({0, 0}, {BarWidth, 0.16f}, 0.08f, Color::Hex(0xe8eaed))});
+    Object* fill = Make("Fill", progress, {-BarWidth / 2, 0}, -0.01f);
+    Sprite(fill, "Bar", {}, {Shape::Rect({BarWidth / 2, 0}, {BarWidth, 0.16f}, StandInBlue)});
+    view->ProgressFill = fill;
+    return view;
+}
+
+// A notification that fires while the game is played, in the game's own look: a dark panel with
+// the gift's colours.
+NotificationToastView* BuildNotificationToast(Object* parent) {
+    auto* view = AddToast<NotificationToastView>(parent, "NotificationToast", 3.95f, 5.7f);
+    Object* panel = ToastPanel(view);
+    Panel(panel, "Back", {}, {5.1f, 1.3f}, SolidPanel, 0.3f);
+    Sprite(panel, "Gift", {-2.0f, 0},
+           {Shape::Circle({0, 0}, 0.44f, palette::Gift.WithAlpha(0.25f)),
+            Shape::RoundedRect({0, -0.08f}, {0.52f, 0.4f}, 0.05f, palette::Gift),
+            Shape::RoundedRect({0, 0.14f}, {0.62f, 0.16f}, 0.04f, palette::GiftDark),
+            Shape::Rect({0, -0.02f}, {0.1f, 0.54f}, palette::Coin),
+            Shape::Circle({-0.1f, 0.27f}, 0.08f, palette::Coin),
+            Shape::Circle({0.1f, 0.27f}, 0.08f, palette::Coin)});
+    view->TitleText = Value(panel, "Title", {0.35f, 0.3f},
+                            {3.2f, palette::TextGold, true, TextAnchor::MiddleLeft, {3.9f, 0.38f}}, "");
+    view->BodyText = Value(panel, "Text", {0.35f, -0.17f},
+                           {2.6f, palette::Text, false, TextAnchor::MiddleLeft, {3.9f, 0.6f}, true}, "");
+    return view;
+}
+
 }  // namespace
 
 void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
@@ -442,8 +528,11 @@ void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
     screens->Toast = BuildStandInToast(holder);
     screens->Leaderboard = BuildStandInLeaderboard(holder);
     screens->Achievements = BuildStandInAchievements(holder);
+    screens->Notification = BuildNotificationToast(holder);
+    screens->Update = BuildStandInUpdate(holder);
     StartHidden({screens->Consent.Get(), screens->Ad.Get(), screens->Store.Get(), screens->SignIn.Get(),
-                 screens->Toast.Get(), screens->Leaderboard.Get(), screens->Achievements.Get()});
+                 screens->Toast.Get(), screens->Leaderboard.Get(), screens->Achievements.Get(),
+                 screens->Notification.Get(), screens->Update.Get()});
 }
 
 }  // namespace game::screens
