@@ -7,6 +7,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Object.h"
 #include "ui/Gui.h"
+#include "ui/GuiHost.h"
 #include "ui/NotificationToastView.h"
 #include "ui/StandInStoreView.h"
 #include "ui/StandInUpdateView.h"
@@ -351,16 +352,37 @@ void StandInScreensView::ShowLeaderboard(std::vector<platform::LeaderboardRow> r
 void StandInScreensView::ShowNotification(const platform::LocalNotification& notification) {
     NotificationToastView* toast = Notification.Get();
     if (!toast) return;
-    // The top of the screen is the achievement toast's while it is up.
-    if (!toast->Busy) toast->Busy = [achievement = Toast] { return achievement && achievement->Visible(); };
+    // The toast waits for the game to load (its start hides every screen) and, at the top of the
+    // screen, for the achievement toast.
+    if (!toast->Busy) {
+        toast->Busy = [achievement = Toast] {
+            const GuiHost* host = GuiHost::Find();
+            if (host && host->GameReady && !host->GameReady()) return true;
+            return achievement && achievement->Visible();
+        };
+    }
     toast->Add(notification.Title, notification.Text);
 }
 
 bool StandInScreensView::ShowUpdatePrompt(int, std::function<void(bool update)> done) {
-    StandInUpdateView* prompt = Update.Get();
-    if (!prompt) return false;
-    prompt->Ask(std::move(done));
+    if (!Update) return false;
+    StartRoutine(UpdateRoutine(std::move(done)));
     return true;
+}
+
+engine::Routine StandInScreensView::UpdateRoutine(std::function<void(bool)> done) {
+    // As the sign-in sheet does: after a consent form or an advertisement that is up, and after the
+    // game's start has hidden every screen.
+    auto free = engine::WaitWhile([this] {
+        const GuiHost* host = GuiHost::Find();
+        return SheetUp() || (host && host->GameReady && !host->GameReady());
+    });
+    co_await free;
+    if (StandInUpdateView* prompt = Update.Get()) {
+        prompt->Ask(std::move(done));
+    } else if (done) {
+        done(false);
+    }
 }
 
 }  // namespace game

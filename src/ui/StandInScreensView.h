@@ -177,6 +177,7 @@ private:
     bool SheetUp() const;
     engine::Routine SignInRoutine(std::shared_ptr<const platform::Operation<std::string>> request,
                                   std::function<void(bool)> done);
+    engine::Routine UpdateRoutine(std::function<void(bool)> done);
 };
 
 }  // namespace game

@@ -656,6 +656,30 @@ namespace {
 // A returning player who signed in before and earned an achievement while signed out: the sign-in
 // goes through without the sheet, the platform's toast names the unlock over the run; the pause
 // menu's options open the stand-in leaderboard with the player's best among the board's rows.
+TEST_F(DesktopProgramTest, APushMessageDroppedInTheInboxIsReadAndADueReminderShowsAsAToast) {
+    const fs::path user = dir.Path() / "user";
+    fs::create_directories(user / "push-inbox");
+    // A reminder the device holds that came due while the game was closed.
+    std::ofstream(user / "preferences.json")
+        << R"({"StandIn.Notifications":"{\"next\":2,\"pending\":[{\"id\":1,\"title\":\"Your daily gift\",)"
+        << R"(\"text\":\"Today's gift is Hard boots.\",\"fire\":630000000000000000}]}"})";
+    std::ofstream(user / "push-inbox" / "hello.json")
+        << R"({"from": "/topics/news", "body": "New sections!"})";
+    std::ofstream(user / "push-inbox" / "bad.json") << R"({"from": 12})";
+    const Outcome o = RunProgram(dir.Path(), {"--size", "540x960", "--frames", "200", "--screenshot",
+                                              "shot.png", "--consent=not-required", "--sign-in=decline"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+    EXPECT_EQ(Count(o.err, "Received a new message from: /topics/news"), 1) << o.err;
+    EXPECT_EQ(Count(o.err, "bad.json was removed unread"), 1) << o.err;
+    EXPECT_TRUE(fs::is_empty(user / "push-inbox"));
+    EXPECT_EQ(Count(o.err, "Received a registration token"), 1) << o.err;
+    EXPECT_EQ(Count(o.err, "standin:"), 0) << "the token is not logged";
+
+    const Picture shot = Load(dir.Path() / "shot.png");
+    EXPECT_GT(Find(shot, content::palette::Gift, 0, 170).count, 800) << "the toast's gift at the top";
+}
+
 TEST_F(DesktopProgramTest, TheGameServicesToastAnUnlockInARunAndShowTheLeaderboard) {
     const std::string records =
         R"({\"account\":true,\"best\":{\"quenlow.leaderboard.best\":2480},\"unlocked\":[]})";

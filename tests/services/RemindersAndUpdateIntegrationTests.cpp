@@ -27,6 +27,8 @@ protected:
         DateTime::SetUtcOffset(TimeSpan::FromHours(0));
         Reset();
         platform::StandInSettings::Current().Screens = true;
+        // No consent form: the update prompt waits for one that is up.
+        platform::StandInSettings::Current().Consent = platform::ConsentRegion::NotRequired;
     }
     ~RemindersAndUpdateInGameTest() override {
         engine.Scenes().DestroyAll();
