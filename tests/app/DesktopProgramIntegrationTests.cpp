@@ -666,7 +666,7 @@ TEST_F(DesktopProgramTest, APushMessageDroppedInTheInboxIsReadAndADueReminderSho
     std::ofstream(user / "push-inbox" / "hello.json")
         << R"({"from": "/topics/news", "body": "New sections!"})";
     std::ofstream(user / "push-inbox" / "bad.json") << R"({"from": 12})";
-    const Outcome o = RunProgram(dir.Path(), {"--size", "540x960", "--frames", "200", "--screenshot",
+    const Outcome o = RunProgram(dir.Path(), {"--size", "540x960", "--frames", "150", "--screenshot",
                                               "shot.png", "--consent=not-required", "--sign-in=decline"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
