@@ -13,6 +13,7 @@
 #include "ui/BoundingBox.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -26,6 +27,16 @@ GameCamera* TheGameCamera() {
 
 engine::AudioSource* TypingSound() {
     return Gui::HasInstance() ? Gui::Instance().TextLoop.Get() : nullptr;
+}
+
+WorldCustomizer* TheDayCycle() {
+    const WorldHost* host = WorldHost::Find();
+    return host ? host->CurrentCustomizer() : nullptr;
+}
+
+// How far into an event t is, from 0 to 1; an event of no length is over at once.
+float Progress(float t, float length) {
+    return length > 0 ? t / length : 1;
 }
 
 int RoundHalfToEven(float v) {
@@ -46,13 +57,23 @@ void FCameraFrameEvent::Release() {
     if (GameCamera* rig = TheGameCamera()) rig->TargetFrame.Reset();
 }
 
+void FWorldTexturesEvent::OnUpdate(float t) {
+    WorldCustomizer* day = TheDayCycle();
+    if (!day) return;
+    day->CustomKeyframe = Keyframe;
+    day->CustomKeyframeAlpha = Curve.Evaluate(Progress(t, Length()));
+}
+
+void FWorldTexturesEvent::Clear() {
+    if (WorldCustomizer* day = TheDayCycle()) day->CustomKeyframe = WorldKeyframe{};
+}
+
 void FTweenBoundingBoxEvent::Apply(float t) {
     engine::Object* subject = Owner();
     const engine::Object* target = Target.Get();
     BoundingBox* box = subject ? subject->GetComponent<BoundingBox>() : nullptr;
     if (!box || !target) return;
-    const float u = Length() > 0 ? t / Length() : 1;
-    const float s = std::clamp(Tween::CubicEaseInOut(u, 0, 1, 1), 0.0f, 1.0f);
+    const float s = std::clamp(Tween::CubicEaseInOut(Progress(t, Length()), 0, 1, 1), 0.0f, 1.0f);
     const engine::Vector3 from = subject->Position();
     const engine::Vector3 centre = from + (target->Position() - from) * s;
     const engine::Vector3 a = subject->LocalScale();
@@ -80,8 +101,7 @@ void FTypeTextMeshEvent::OnUpdate(float t) {
     if (!text) return;
     if (engine::AudioSource* sound = TypingSound(); sound && !sound->IsPlaying()) sound->Play();
     // An event of no length has typed everything at once.
-    const float done = Length() > 0 ? t / Length() : 1;
-    const int due = RoundHalfToEven(done * static_cast<float>(initialText.size()));
+    const int due = RoundHalfToEven(Progress(t, Length()) * static_cast<float>(initialText.size()));
     text->SetText(Typed(initialText, due));
 }
 

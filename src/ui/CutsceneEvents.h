@@ -1,13 +1,16 @@
 #pragma once
-// The game's own events for cutscene timelines: framing the game camera on an object, moving and
-// resizing a screen's fitted frame, typing a text out letter by letter, and scrubbing an animation
-// clip. Each is placed on a timeline track whose owner object it acts on.
+// The game's own events for cutscene timelines: framing the game camera on an object, laying a
+// keyframe of pictures over the day cycle, moving and resizing a screen's fitted frame, typing a text
+// out letter by letter, and scrubbing an animation clip. Each is placed on a timeline track whose
+// owner object it acts on.
 
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/anim/TimelineEvent.h"
 #include "engine/scene/Ref.h"
+#include "world/WorldCustomizer.h"
 
 namespace engine {
 class TextRenderer;
@@ -31,6 +34,24 @@ protected:
 private:
     void Frame();
     void Release();
+};
+
+// Lays Keyframe over the day cycle in use, as strongly as Curve says at each point of the event (0 its
+// start, 1 its end). Afterwards the overlay is an empty keyframe, whatever the curve's last value; the
+// strength stays where the curve left it.
+class FWorldTexturesEvent : public engine::TimelineEvent {
+public:
+    using TimelineEvent::TimelineEvent;
+    WorldKeyframe Keyframe;
+    engine::AnimationCurve Curve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+
+protected:
+    void OnUpdate(float t) override;
+    void OnStop() override { Clear(); }
+    void OnFinish() override { Clear(); }
+
+private:
+    void Clear();
 };
 
 // Eases the owner's fitted frame from the owner's own place and size to Target's.

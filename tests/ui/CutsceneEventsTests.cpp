@@ -10,11 +10,14 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/GameCamera.h"
 #include "support/EngineFixture.h"
 #include "ui/CutsceneEvents.h"
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
+#include "world/WorldCustomizer.h"
+#include "world/WorldHost.h"
 
 using engine::Vector3;
 
@@ -117,6 +120,35 @@ TEST_F(CutsceneEventsTest, TheCameraFrameSnapsOrGlidesAndLetsGoAfterwards) {
         EXPECT_FALSE(rig->TargetFrame) << "the camera follows the character again";
         engine.Scenes().DestroyAll();
         Frames(1);
+    }
+}
+
+// The overlay follows its curve across the event; played through or stopped halfway, the event leaves
+// an empty overlay keyframe behind, the strength standing where the curve had it.
+TEST_F(CutsceneEventsTest, WorldTexturesFollowTheirCurveAndLeaveAnEmptyOverlay) {
+    auto* day = Make("DayCycle")->AddComponent<game::WorldCustomizer>();
+    Make("WorldHost")->AddComponent<game::WorldHost>()->Customizer = [day] { return day; };
+    game::WorldKeyframe storm;
+    storm.Palette = std::make_shared<engine::Texture>("Storm", 4, 4);
+    for (bool stopped : {false, true}) {
+        timeline = Make("Sequence")->AddComponent<engine::Timeline>();
+        auto* event = Add<game::FWorldTexturesEvent>(0, 2, nullptr);
+        event->Keyframe = storm;
+        event->Curve = engine::AnimationCurve::Linear(0, 0, 1, 0.8f);
+        timeline->SetLength(120);
+        timeline->Play();
+        Seconds(1);
+        ASSERT_TRUE(day->CustomKeyframe);
+        EXPECT_EQ(day->CustomKeyframe->Palette, storm.Palette);
+        EXPECT_NEAR(day->CustomKeyframeAlpha, 0.4f, 0.03f);
+        if (stopped) {
+            timeline->Stop();
+        } else {
+            Seconds(1.2f);
+        }
+        ASSERT_TRUE(day->CustomKeyframe) << stopped;
+        EXPECT_FALSE(day->CustomKeyframe->Palette) << "the overlay is emptied, stopped: " << stopped;
+        EXPECT_NEAR(day->CustomKeyframeAlpha, stopped ? 0.4f : 0.8f, 0.03f);
     }
 }
 
