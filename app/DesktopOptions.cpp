@@ -51,7 +51,7 @@ bool TakesValue(std::string_view name) {
 
 bool IsFlag(std::string_view name) {
     return name == "--windowed" || name == "--fullscreen" || name == "--mute" || name == "--offline" ||
-           name == "--help" || name == "-h" || name == "--version";
+           name == "--short-run" || name == "--help" || name == "-h" || name == "--version";
 }
 
 std::string Quote(std::string_view s) {
@@ -73,6 +73,7 @@ const char* DesktopOptionsParser::Usage() {
            "  --seed N             seed the game's random numbers\n"
            "  --language NAME      show the game in this language\n"
            "  --time-of-day HH:MM  hold the day cycle at this hour (12:00 full day, 00:00 night)\n"
+           "  --short-run          short runs: the end section and its boss follow the first sections\n"
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    with --frames: write the last frame as a PNG (draws offscreen)\n"
            "  --script FILE        play recorded input from FILE (lines of frame number and action)\n"
@@ -109,6 +110,7 @@ DesktopCommandLine DesktopOptionsParser::Parse(const std::vector<std::string>& a
             if (name == "--fullscreen") o.Fullscreen = true;
             if (name == "--mute") o.Mute = true;
             if (name == "--offline") o.Offline = true;
+            if (name == "--short-run") o.ShortRun = true;
             continue;
         }
         // A link that the desktop opens with the program ("quenlow://CODE"): kept as data for the

@@ -21,6 +21,7 @@ struct DesktopOptions {
     bool Offline = false;              // --offline
     std::optional<int> Seed;           // --seed N
     std::optional<int> TimeOfDay;      // --time-of-day HH:MM, in minutes after midnight
+    bool ShortRun = false;             // --short-run
     std::string Language;              // --language NAME; empty: the player's setting
     std::filesystem::path Screenshot;  // --screenshot FILE
     int Frames = 0;                    // --frames N; 0: until the player quits

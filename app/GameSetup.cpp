@@ -2,7 +2,9 @@
 
 #include <spawn.h>
 #include <unistd.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DesktopProgram.h"
 #include "content/GameScene.h"
@@ -19,6 +21,7 @@
 #include "platform/Notifications.h"
 #include "platform/StandInSettings.h"
 #include "player/Digger.h"
+#include "world/SectionContainer.h"
 #include "world/World.h"
 #include "world/WorldCustomizer.h"
 
@@ -80,6 +83,24 @@ void InstallStandIns(const DesktopOptions& options) {
     platform::MainThread::Post([inbox] { WatchDevice(inbox); });
 }
 
+// Both the level drawn after the first and the first level's own continuation open with the end
+// section, so that a player (or simulate's bot) gets to the boss within a minute or two.
+void MakeRunsShort() {
+    if (!game::World::HasInstance() || !game::SectionContainer::HasInstance()) return;
+    game::World& world = game::World::Instance();
+    world.LevelDefs = {{.Connection = "Entrance", .SectionCount = 11, .Width = 5, .EnemyCount = 0},
+                       {.Connection = "End", .SectionCount = 11, .Width = 9, .EnemyCount = 0},
+                       {.Connection = "Connection9", .SectionCount = 11, .Width = 9, .EnemyCount = 0}};
+    // The first level streams on with the last connection.
+    std::vector<game::SectionInfoRef>& connections = game::SectionContainer::Instance().ConnectionList;
+    auto end = std::find_if(connections.begin(), connections.end(),
+                            [](const game::SectionInfoRef& e) { return e && e->TemplateName() == "End"; });
+    if (end == connections.end()) return;
+    game::SectionInfoRef entry = *end;
+    connections.erase(end);
+    connections.push_back(std::move(entry));
+}
+
 void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     engine::Localization& localization = engine::Localization::Instance();
     localization.Initialize(options.Language);
@@ -90,6 +111,7 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
     // --seed rolls the same run every time (the global generator is seeded by the program).
     if (options.Seed && game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*options.Seed);
+    if (options.ShortRun) MakeRunsShort();
     // --time-of-day holds the day cycle at one hour, for screenshots and their tests.
     if (options.TimeOfDay && game::Game::HasInstance()) {
         if (game::WorldCustomizer* day = game::Game::Instance().CurrentCustomizer.Get())

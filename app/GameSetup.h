@@ -17,5 +17,9 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options);
 // The stand-ins for the outside services, as the settings file and the switches say (InstallGame
 // calls it first).
 void InstallStandIns(const DesktopOptions& options);
+// --short-run (the program's and simulate's): the first level holds only its first load, without
+// enemies, and the end section with the final boss is the section streamed after it. Called once the
+// game scene is loaded.
+void MakeRunsShort();
 
 }  // namespace app

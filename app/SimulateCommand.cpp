@@ -25,6 +25,7 @@
 #include "CommandArguments.h"
 #include "Commands.h"
 #include "DesktopOptions.h"
+#include "GameSetup.h"
 #include "content/EnemyKinds.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimationSystem.h"
@@ -423,25 +424,6 @@ bool SaveReadsBack() {
     return again.PlayerCoins() == coins && again.BestScore() == best;
 }
 
-// --short-run: the first level holds only its first load, without enemies, and the end section is the
-// section streamed after it (both the level drawn next and the first level's own continuation open
-// with it), so that a bot gets to the boss within a minute or two.
-void MakeRunsShort() {
-    if (!game::World::HasInstance() || !game::SectionContainer::HasInstance()) return;
-    game::World& world = game::World::Instance();
-    world.LevelDefs = {{.Connection = "Entrance", .SectionCount = 11, .Width = 5, .EnemyCount = 0},
-                       {.Connection = "End", .SectionCount = 11, .Width = 9, .EnemyCount = 0},
-                       {.Connection = "Connection9", .SectionCount = 11, .Width = 9, .EnemyCount = 0}};
-    // The first level streams on with the last connection.
-    std::vector<game::SectionInfoRef>& connections = game::SectionContainer::Instance().ConnectionList;
-    auto end = std::find_if(connections.begin(), connections.end(),
-                            [](const game::SectionInfoRef& e) { return e && e->TemplateName() == "End"; });
-    if (end == connections.end()) return;
-    game::SectionInfoRef entry = *end;
-    connections.erase(end);
-    connections.push_back(std::move(entry));
-}
-
 std::filesystem::path MakeTempDir() {
     std::random_device rd;
     const auto base = std::filesystem::temp_directory_path();
@@ -505,7 +487,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
         // The same seed rolls the same run.
         if (game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*seed);
-        if (shortRun) MakeRunsShort();
+        if (shortRun) app::MakeRunsShort();
         auto* bot = engine::Object::Create("Bot")->AddComponent<DiggingBot>();
         bot->Feed = &input.Feed();
         if (game::DiggerHost* diggerHost = game::DiggerHost::Find()) bot->Listen(*diggerHost);

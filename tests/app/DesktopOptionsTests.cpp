@@ -41,7 +41,7 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         add("--ads", "nofill");
         add("--consent", "not-required");
         add("--time-of-day", "07:05");
-        for (const char* flag : {"--fullscreen", "--mute", "--offline"})
+        for (const char* flag : {"--fullscreen", "--mute", "--offline", "--short-run"})
             args.push_back(flag);
 
         auto line = DesktopOptionsParser::Parse(args);
@@ -59,7 +59,7 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         EXPECT_EQ(o.TimeOfDay, 7 * 60 + 5);
         EXPECT_EQ(o.StandInSwitches, (std::vector<std::pair<std::string, std::string>>{
                                          {"ads", "nofill"}, {"consent", "not-required"}}));
-        EXPECT_TRUE(o.Fullscreen && o.Mute && o.Offline);
+        EXPECT_TRUE(o.Fullscreen && o.Mute && o.Offline && o.ShortRun);
         EXPECT_FALSE(o.Windowed);
     }
 }
