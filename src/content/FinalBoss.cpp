@@ -215,6 +215,12 @@ engine::ControllerRef FinalDragonController() {
     return controller;
 }
 
+void BuildOutroModel(Object& copy) {
+    Object* model = Object::Create("Model", &copy);
+    model->SetLocalScale(copy.LocalScale());
+    AddCharacterLooks(model, CharacterStyles::ForName(SaveGame::Instance().CurrentCharacter()));
+}
+
 engine::PrefabRef DragonFireballPrefab() {
     static const engine::PrefabRef prefab = MakeBlock(fireballKind);
     return prefab;
@@ -229,9 +235,7 @@ Ending* BuildEnding(Object* section, const Vector3& frameCentre, const engine::V
     Object* outro = Object::Create("CharacterOutro", o);
     ending->CharacterOutro = outro;
     ending->SinkCurve = engine::AnimationCurve::EaseInOut(0, 0, EndingSinkTime, EndingSinkDepth);
-    ending->BuildCharacterModel = [](Object& copy) {
-        AddCharacterLooks(&copy, CharacterStyles::ForName(SaveGame::Instance().CurrentCharacter()));
-    };
+    ending->BuildCharacterModel = &BuildOutroModel;
     Object* frame = Object::Create("Frame", o);
     frame->SetLocalPosition(frameCentre);
     auto* box = frame->AddComponent<engine::BoxCollider2D>();

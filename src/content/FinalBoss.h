@@ -7,6 +7,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Prefab.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 // When the boss's clips strike, in seconds after their trigger: the throw lets the fireball go, the
@@ -23,6 +27,10 @@ inline constexpr float EndingLength = 6.5f;
 inline constexpr const char* FinalBossTrigger = "FinalBoss";
 
 engine::ControllerRef FinalDragonController();
+// Draws the current character under copy for the ending's outro model. The ending keeps the children
+// of copy, with their local places and scales, and throws copy itself away: the whole look is one
+// child, which carries copy's scale (the character's facing).
+void BuildOutroModel(engine::Object& copy);
 engine::PrefabRef DragonFireballPrefab();
 
 // Registers the body cells' kind and the "FinalBoss" area; call it before section copies are made.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "content/FinalBoss.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "flow/Ending.h"
 #include "game/SaveGame.h"
@@ -67,6 +70,19 @@ TEST_F(EndingTest, TheStructureAboveSinksAndNoSectionIsCulledWhileItDoes) {
     Seconds(1);
     EXPECT_FALSE(ending->Running());
     EXPECT_TRUE(game::GameInput::Instance().Enabled());
+}
+
+// The game's outro model draws the whole character, facing the way the character faced, and not only
+// the parts hanging below its model.
+TEST_F(EndingTest, TheOutroModelDrawsTheWholeCharacterFacingItsWay) {
+    engine::Object& model = player->Animator->Owner();
+    model.SetLocalScale({-1, 1, 1});
+    ending->BuildCharacterModel = &game::BuildOutroModel;
+    ending->SwapCharacter();
+    const auto sprites = ending->CharacterOutro->GetComponentsInChildren<engine::SpriteRenderer>(true);
+    ASSERT_GE(sprites.size(), 2u) << "the body and the tool";
+    for (const engine::SpriteRenderer* sprite : sprites)
+        EXPECT_LT(sprite->Owner().LossyScale().x, 0) << sprite->Owner().Name() << " faces left";
 }
 
 TEST_F(EndingTest, OnlyALiveChickenRunsOffToTheRight) {
