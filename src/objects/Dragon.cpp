@@ -86,7 +86,9 @@ engine::Routine Dragon::DragonRoutine() {
     for (;;) {
         Digger* player = DiggerHost::Player();
         const game::Walker* walker = player ? player->Walker.Get() : nullptr;
-        if (player && walker && walker->IsGrounded && !DiggerWasSaved()) {
+        // A character switched off (the ending's outro model stands in for it) is not hunted.
+        const bool inPlay = player && player->Owner().ActiveInHierarchy();
+        if (inPlay && walker && walker->IsGrounded && !DiggerWasSaved()) {
             if (std::optional<AttackSpot> spot = FindAttack(player))
                 co_await StartRoutine(AttackRoutine(*spot));
         }

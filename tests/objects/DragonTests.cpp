@@ -112,6 +112,18 @@ TEST_F(DragonTest, PerchesAlternateSidesRightFirstAndHermeticBlocksCloseASide) {
     }
 }
 
+// While the ending's outro model stands in for the character, the dragon does not come down on it.
+TEST_F(DragonTest, ACharacterSwitchedOffIsNotHunted) {
+    game::TileMap* s = Row("#..P..#");
+    game::Digger* d = Spawn({s->Index, 3, 1});
+    game::Dragon* dragon = MakeDragon();
+    d->Owner().SetActive(false);
+    Wake(dragon);
+    EXPECT_FALSE(UntilPerched(dragon, 3));
+    d->Owner().SetActive(true);
+    EXPECT_TRUE(UntilPerched(dragon, 1));
+}
+
 TEST_F(DragonTest, TheSweepBreaksAndLightsTheRowUpToTheFirstSolidBlockThatSurvives) {
     // Perched on the left wall (the right is closed), the fire crosses the character's row rightward.
     game::TileMap* s = Build({"#.........#", "#..P.o.X.o#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#"});
