@@ -19,7 +19,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shape.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "flow/Ending.h"
 #include "game/SaveGame.h"
@@ -29,6 +31,7 @@
 #include "ui/CutsceneEvents.h"
 #include "world/SectionTemplateLoader.h"
 #include "world/TileMap.h"
+#include "world/World.h"
 
 namespace game {
 
@@ -109,12 +112,18 @@ const BlockKind fireballKind{
     .Flags = {.Breakable = true, .Contact = true, .BurstAllRound = true},
 };
 
-// A cell of the boss's body: dark scales, which the body drawn over them hides where it reaches.
+// A cell of the boss's body: rows of overlapping scales, each a crescent of the dragon's colour on its
+// dark hide (the body drawn over the cells hides them where it reaches). Round, so that they do not
+// read as the arrows of a push block.
 BlockLook AddBodyLooks(Object& cell) {
-    return AddSpriteLook(cell, sorting::Blocks,
-                         {Shape::RoundedRect({0, 0}, {1.0f, 1.0f}, 0.12f, palette::DragonDark),
-                          Shape::Polygon({{-0.4f, 0.3f}, {-0.1f, 0.0f}, {-0.4f, -0.3f}}, palette::Dragon),
-                          Shape::Polygon({{0.1f, 0.35f}, {0.4f, 0.05f}, {0.1f, -0.25f}}, palette::Dragon)});
+    std::vector<Shape> shapes{Shape::RoundedRect({0, 0}, {1.0f, 1.0f}, 0.2f, palette::DragonDark)};
+    const engine::Vector2 scales[] = {
+        {-0.22f, 0.26f}, {0.22f, 0.26f}, {0, -0.04f}, {-0.22f, -0.32f}, {0.22f, -0.32f}};
+    for (const engine::Vector2& c : scales) {
+        shapes.push_back(Shape::Circle(c, 0.2f, palette::Dragon));
+        shapes.push_back(Shape::Circle({c.x, c.y + 0.08f}, 0.15f, palette::DragonDark));
+    }
+    return AddSpriteLook(cell, sorting::Blocks, std::move(shapes));
 }
 
 const BlockKind bodyKind{
@@ -170,9 +179,11 @@ engine::ControllerRef FinalDragonController() {
                                           {0.15f, {-BossScale * 1.08f, BossScale * 0.92f, 1}},
                                           {0.4f, {-BossScale, BossScale, 1}}})
                           .Done();
+        // Reared up, then slumped over backwards and half sunk into the floor.
         auto dead = AnimationClip::Builder("Dead")
                         .Length(1.2f)
-                        .Position("Look", {{0, {0, 0, 0}}, {0.3f, {0.4f, 0.3f, 0}}, {1.2f, {1.5f, -1.0f, 0}}})
+                        .Position("Look", {{0, {0, 0, 0}}, {0.3f, {0.2f, 0.4f, 0}}, {1.2f, {0.6f, -0.9f, 0}}})
+                        .Rotation("Look", {{0, {0, 0, 0}}, {0.3f, {0, 0, 6}}, {1.2f, {0, 0, -22}}})
                         .Done();
         return engine::AnimatorController::Builder("FinalDragon")
             .Trigger("start")
@@ -228,26 +239,76 @@ engine::PrefabRef DragonFireballPrefab() {
 
 namespace {
 
+// The sorting layers of a section, back to front; a sinking section takes the band just in front of
+// the far wall, in the same order.
+constexpr int SectionLayers[] = {sorting::Dressing,  sorting::Blocks,    sorting::Hazards, sorting::Pickups,
+                                 sorting::Creatures, sorting::Character, sorting::Effects};
+
+int BehindTheEnd(int layer) {
+    if (layer <= sorting::Backdrop) return layer;
+    int band = sorting::Backdrop + 1;
+    for (int named : SectionLayers) {
+        if (layer <= named) return band;
+        ++band;
+    }
+    return band;
+}
+
+// The structure goes down into the ground rather than over the arena: as it starts to sink, every
+// renderer of the other sections moves behind the end section's, keeping its order among them.
+class SinkBehindTheEnd : public engine::Component {
+public:
+    // Covers the end section between the band and its own dressing, so that the structure is not seen
+    // through its open cells; switched on with the band.
+    engine::Ref<engine::SpriteRenderer> Backing;
+
+    void OnCreated() override {
+        ExposeOperation("SinkBehindTheEnd", [this] { Apply(); });
+    }
+
+    void Apply() {
+        if (engine::SpriteRenderer* backing = Backing.Get()) backing->SetEnabled(true);
+        if (!World::HasInstance()) return;
+        const TileMap* own = Owner().GetComponentInParent<TileMap>();
+        for (const auto& ref : World::Instance().Sections) {
+            const TileMap* section = ref.Get();
+            if (!section || section == own) continue;
+            for (engine::Renderer* r : section->Owner().GetComponentsInChildren<engine::Renderer>(true))
+                r->SetSortingLayer(BehindTheEnd(r->SortingLayer()));
+        }
+    }
+};
+
 // The ending: the character's outro model, the camera gliding over the end, the structure sinking.
-Ending* BuildEnding(Object* section, const Vector3& frameCentre, const engine::Vector2& frameSize) {
+Ending* BuildEnding(Object* section, float columns, float rows) {
     Object* o = Object::Create("Ending", section);
     auto* ending = o->AddComponent<Ending>();
     Object* outro = Object::Create("CharacterOutro", o);
     ending->CharacterOutro = outro;
     ending->SinkCurve = engine::AnimationCurve::EaseInOut(0, 0, EndingSinkTime, EndingSinkDepth);
     ending->BuildCharacterModel = &BuildOutroModel;
+    // The camera frames the end section with as much again above it, where the structure sinks, and
+    // nothing below its floor.
     Object* frame = Object::Create("Frame", o);
-    frame->SetLocalPosition(frameCentre);
+    frame->SetLocalPosition({columns * 0.5f, 0, 0});
     auto* box = frame->AddComponent<engine::BoxCollider2D>();
     box->IsTrigger = true;
-    box->Size = frameSize;
+    box->Size = {columns, 2 * rows};
     AddWorldSound(o, "Rumble", SoundEffect(sounds::Crack), 1, false);
+    auto* behind = o->AddComponent<SinkBehindTheEnd>();
+    Object* backing = Object::Create("Backing", o);
+    backing->SetLocalPosition({columns * 0.5f, -rows * 0.5f, 0});
+    behind->Backing = backing->AddComponent<engine::SpriteRenderer>();
+    behind->Backing->AddShape(Shape::Rect({0, 0}, {columns, rows}, palette::ShaftDeep));
+    behind->Backing->SetSortingLayer(sorting::Dressing - 1);
+    behind->Backing->SetEnabled(false);
 
     auto* sequence = o->AddComponent<engine::Timeline>();
     auto& camera = static_cast<FCameraFrameEvent&>(
         sequence->AddEvent(std::make_unique<FCameraFrameEvent>(0.0f, EndingLength, "Frame")));
     camera.JumpToFrame = false;
     engine::Timeline::Builder(*sequence)
+        .Call(EndingSinkStart, "", "SinkBehindTheEnd")
         .Call(EndingSinkStart, "", "SinkRurav")
         .Audio(EndingSinkStart, "Rumble", sounds::Crack)
         .Audio(EndingSinkStart + EndingSinkTime * 0.5f, "Rumble", sounds::Crack)
@@ -294,11 +355,10 @@ void BuildFinalBoss(Object& area) {
     for (FinalDragonHitBox* cell : section->GetComponentsInChildren<FinalDragonHitBox>(true))
         cell->Dragon = boss;
 
-    // The ending frames the end section as a whole.
     const auto* grid = section->GetComponent<TileMap>();
     const float columns = grid ? static_cast<float>(grid->Columns) : 9;
     const float rows = grid ? static_cast<float>(grid->Rows) : 8;
-    boss->Ending = &BuildEnding(section, {columns * 0.5f, -rows * 0.5f, 0}, {columns, rows})->Owner();
+    boss->Ending = &BuildEnding(section, columns, rows)->Owner();
 }
 
 }  // namespace

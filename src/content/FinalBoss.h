@@ -20,7 +20,7 @@ inline constexpr float BossBiteTime = 0.9f;
 // The ending sequence: the structure starts to sink at SinkStart and has sunk by SinkStart + SinkTime.
 inline constexpr float EndingSinkStart = 1.0f;
 inline constexpr float EndingSinkTime = 4.0f;
-inline constexpr float EndingSinkDepth = 14.0f;
+inline constexpr float EndingSinkDepth = 24.0f;
 inline constexpr float EndingLength = 6.5f;
 
 // The section area whose cells the boss's body fills.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "objects/DragonFireball.h"
 #include "objects/FinalDragon.h"
 #include "objects/FinalDragonHitBox.h"
@@ -104,6 +105,7 @@ TEST_F(FinalDragonTest, ThreeStrikesKillItOnceAndTheWayOpens) {
             testsupport::Answer(chickenAlong ? chicken->GetComponent<game::WorldObject>() : nullptr);
         const int coins = d->Coins;
         game::FinalDragonHitBox* body = At<game::FinalDragonHitBox>({s->Index, 7, 1});
+        auto* look = body->Owner().AddComponent<engine::SpriteRenderer>();
         for (int i = 0; i < 4; ++i)
             body->OnHit(Vector3::Right(), d, nullptr);
         EXPECT_TRUE(boss->IsDead);
@@ -119,6 +121,7 @@ TEST_F(FinalDragonTest, ThreeStrikesKillItOnceAndTheWayOpens) {
             game::SaveGame::Instance().CharacterRescued(game::SaveGame::Instance().CurrentCharacter()));
         Frames(1);
         EXPECT_EQ(At({s->Index, 7, 1}), nullptr) << "the body leaves the grid";
+        EXPECT_FALSE(look->Enabled()) << "and is no longer drawn";
         engine::Destroy(&boss->Owner());
         engine::Destroy(&d->Owner());
         Frames(1);
