@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
 #include "flow/Ending.h"
 #include "game/SaveGame.h"
@@ -307,6 +308,14 @@ Ending* BuildEnding(Object* section, float columns, float rows) {
     auto& camera = static_cast<FCameraFrameEvent&>(
         sequence->AddEvent(std::make_unique<FCameraFrameEvent>(0.0f, EndingLength, "Frame")));
     camera.JumpToFrame = false;
+    // A warm light rises over the end while the structure goes down, and is the hour's again by the
+    // sequence's end.
+    auto& dawn = static_cast<FWorldTexturesEvent&>(sequence->AddEvent(
+        std::make_unique<FWorldTexturesEvent>(EndingSinkStart, EndingLength - EndingSinkStart)));
+    auto warm = std::make_shared<engine::Texture>("EndingLight", 4, 4);
+    warm->Fill(engine::Color(1.0f, 0.9f, 0.72f));
+    dawn.Keyframe.LightsSky = std::move(warm);
+    dawn.Curve = engine::AnimationCurve({{0, 0}, {0.65f, 0.7f}, {1, 0}});
     engine::Timeline::Builder(*sequence)
         .Call(EndingSinkStart, "", "SinkBehindTheEnd")
         .Call(EndingSinkStart, "", "SinkRurav")
