@@ -452,6 +452,10 @@ TEST_F(DesktopProgramTest, SimulateCountsDeathsAndRestartsAndTheSaveReadsBack) {
         EXPECT_EQ(summary.count(key), 1u) << key << "\n" << o.out;
     EXPECT_GE(summary["logic_max_frame"], 1) << o.out;
     EXPECT_LE(summary["logic_max_frame"], 3600) << o.out;
+    // The dragon hunted it; the deaths by its fire are counted among the deaths.
+    EXPECT_GE(summary["dragon_attacks"], 1) << o.out;
+    ASSERT_EQ(summary.count("dragon_deaths"), 1u) << o.out;
+    EXPECT_LE(summary["dragon_deaths"], summary["deaths"]) << o.out;
 }
 
 // Short runs: the bot gets to the end section, beats the boss, the ending plays and the end-of-run
