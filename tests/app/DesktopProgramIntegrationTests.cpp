@@ -786,7 +786,7 @@ TEST_F(DesktopProgramTest, AShortRunReachesTheBossInItsSection) {
             script << 150 + 12 * i << " swipe " << moves[i % 6] << "\n";
     }
     const Outcome o = RunProgram(
-        dir.Path(), {"--size", "540x960", "--seed", "12", "--frames", "2500", "--screenshot", "boss.png",
+        dir.Path(), {"--size", "540x960", "--seed", "8", "--frames", "2500", "--screenshot", "boss.png",
                      "--script", "down.txt", "--short-run", "--consent=not-required", "--sign-in=decline"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
