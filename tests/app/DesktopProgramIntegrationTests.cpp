@@ -743,64 +743,76 @@ TEST_F(DesktopProgramTest, TheGameServicesToastAnUnlockInARunAndShowTheLeaderboa
 
 namespace {
 
+// A returning player (the tutorial done) plays the swipes given, one per line of script, on a seeded
+// run of the frames given with the extra switches; the last frame's picture, below the counters, and
+// the character's overalls in it.
+struct RunShot {
+    Picture picture;
+    Patch character;
+    int band = 0;
+};
+RunShot PlayReturning(const fs::path& dir, const std::string& seed, int frames, const std::string& script,
+                      std::vector<std::string> extra = {}) {
+    fs::create_directories(dir / "user");
+    std::ofstream(dir / "user" / "preferences.json") << R"({"savegame":"{\"TutorialComplete\":\"1\"}"})";
+    std::ofstream(dir / "script.txt") << script;
+    std::vector<std::string> args{"--size",
+                                  "540x960",
+                                  "--seed",
+                                  seed,
+                                  "--frames",
+                                  std::to_string(frames),
+                                  "--screenshot",
+                                  "shot.png",
+                                  "--script",
+                                  "script.txt",
+                                  "--consent=not-required",
+                                  "--sign-in=decline"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome o = RunProgram(dir, args);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+    RunShot shot;
+    shot.picture = Load(dir / "shot.png");
+    shot.band = shot.picture.height / 10;
+    if (shot.picture.height > 0) shot.character = Find(shot.picture, content::palette::Overall, shot.band);
+    return shot;
+}
+
 // A returning player digs down until stopped on a stone: the first strike woke the dragon, and before
 // long it comes down on the wall at the end of the character's row, in full view beside it.
 TEST_F(DesktopProgramTest, TheAwakeDragonPerchesBesideTheCharactersRow) {
-    fs::create_directories(dir.Path() / "user");
-    std::ofstream(dir.Path() / "user" / "preferences.json")
-        << R"({"savegame":"{\"TutorialComplete\":\"1\"}"})";
-    {
-        std::ofstream script(dir.Path() / "dig.txt");
-        for (int frame = 150; frame < 560; frame += 15)
-            script << frame << " swipe down\n";
-    }
-    const Outcome o = RunProgram(
-        dir.Path(), {"--size", "540x960", "--seed", "1", "--frames", "560", "--screenshot", "dragon.png",
-                     "--script", "dig.txt", "--consent=not-required", "--sign-in=decline"});
-    ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+    std::ostringstream script;
+    for (int frame = 150; frame < 560; frame += 15)
+        script << frame << " swipe down\n";
+    const RunShot shot = PlayReturning(dir.Path(), "1", 560, script.str());
     namespace palette = content::palette;
-    const Picture shot = Load(dir.Path() / "dragon.png");
-    ASSERT_EQ(shot.height, 960);
-    const int band = shot.height / 10;
-    const Patch character = Find(shot, palette::Overall, band);
-    const Patch dragon = Find(shot, palette::Dragon, band);
-    ASSERT_GT(character.count, 40) << "no character in view";
+    const Patch dragon = Find(shot.picture, palette::Dragon, shot.band);
+    ASSERT_GT(shot.character.count, 40) << "no character in view";
     ASSERT_GT(dragon.count, 800) << "no dragon in view";
-    EXPECT_NEAR(dragon.y, character.y, 45) << "on the character's row";
-    EXPECT_GT(std::abs(dragon.x - character.x), 120) << "at the row's end, not on the character";
-    EXPECT_GT(Find(shot, palette::DragonBelly, band).count, 300) << "its belly, turned to the row";
+    EXPECT_NEAR(dragon.y, shot.character.y, 45) << "on the character's row";
+    EXPECT_GT(std::abs(dragon.x - shot.character.x), 120) << "at the row's end, not on the character";
+    EXPECT_GT(Find(shot.picture, palette::DragonBelly, shot.band).count, 300)
+        << "its belly, turned to the row";
 }
 
 // Short runs put the end section after the first sections: digging down (and sideways round what does
 // not break) reaches it, where the boss stands at the right of its floor, far larger than the chasing
 // dragon, facing the character come down into it.
 TEST_F(DesktopProgramTest, AShortRunReachesTheBossInItsSection) {
-    fs::create_directories(dir.Path() / "user");
-    std::ofstream(dir.Path() / "user" / "preferences.json")
-        << R"({"savegame":"{\"TutorialComplete\":\"1\"}"})";
-    {
-        std::ofstream script(dir.Path() / "down.txt");
-        const char* moves[] = {"down", "down", "left", "down", "down", "right"};
-        for (int i = 0; 150 + 12 * i < 2500; ++i)
-            script << 150 + 12 * i << " swipe " << moves[i % 6] << "\n";
-    }
-    const Outcome o = RunProgram(
-        dir.Path(), {"--size", "540x960", "--seed", "8", "--frames", "2500", "--screenshot", "boss.png",
-                     "--script", "down.txt", "--short-run", "--consent=not-required", "--sign-in=decline"});
-    ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_EQ(Count(o.err, "[error]"), 0) << o.err;
+    std::ostringstream script;
+    const char* moves[] = {"down", "down", "left", "down", "down", "right"};
+    for (int i = 0; 150 + 12 * i < 2500; ++i)
+        script << 150 + 12 * i << " swipe " << moves[i % 6] << "\n";
+    const RunShot shot = PlayReturning(dir.Path(), "8", 2500, script.str(), {"--short-run"});
     namespace palette = content::palette;
-    const Picture shot = Load(dir.Path() / "boss.png");
-    ASSERT_EQ(shot.height, 960);
-    const int band = shot.height / 10;
-    const Patch character = Find(shot, palette::Overall, band);
-    const Patch boss = Find(shot, palette::Dragon, band);
-    ASSERT_GT(character.count, 40) << "no character in view";
+    const Patch boss = Find(shot.picture, palette::Dragon, shot.band);
+    ASSERT_GT(shot.character.count, 40) << "no character in view";
     EXPECT_GT(boss.count, 8000) << "no boss in view";
-    EXPECT_GT(boss.x, shot.width * 0.65) << "at the right of the section";
-    EXPECT_LT(Find(shot, palette::DragonHorn, band).x, boss.x) << "facing left, into the section";
-    EXPECT_LT(character.x, boss.x);
+    EXPECT_GT(boss.x, shot.picture.width * 0.65) << "at the right of the section";
+    EXPECT_LT(Find(shot.picture, palette::DragonHorn, shot.band).x, boss.x)
+        << "facing left, into the section";
+    EXPECT_LT(shot.character.x, boss.x);
 }
 
 }  // namespace
