@@ -233,13 +233,14 @@ bool RunsBefore(const Component* a, const Component* b) {
     return a->CreationSequence() < b->CreationSequence();
 }
 
-// Merges the sorted fresh components that have the hook into the sorted list.
+// Merges the sorted fresh components that have the hook into the sorted list; every one of them
+// without a hook (0).
 void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& fresh, unsigned char hook) {
     std::vector<Component*> merged;
     merged.reserve(list.size() + fresh.size());
     auto in = list.begin();
     for (Component* c : fresh) {
-        if (!(c->TickHooks() & hook)) continue;
+        if (hook != 0 && !(c->TickHooks() & hook)) continue;
         while (in != list.end() && !RunsBefore(c, *in))
             merged.push_back(*in++);
         merged.push_back(c);
@@ -255,7 +256,9 @@ void ObjectRegistry::MergePending() {
     fresh.swap(pendingAdd);
     std::erase_if(fresh, [](Component* c) { return c->destroyed; });
     std::stable_sort(fresh.begin(), fresh.end(), RunsBefore);
-    MergeInto(ordered, fresh, AllTickHooks);
+    // All of them: the application's events and the other passes over every component reach those
+    // that override no per-frame hook too.
+    MergeInto(ordered, fresh, 0);
     for (Tick kind : {Tick::Physics, Tick::Frame, Tick::Late})
         MergeInto(ticking[static_cast<int>(kind)], fresh, HookOf(kind));
 }
