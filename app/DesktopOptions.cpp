@@ -51,7 +51,8 @@ bool TakesValue(std::string_view name) {
 
 bool IsFlag(std::string_view name) {
     return name == "--windowed" || name == "--fullscreen" || name == "--mute" || name == "--offline" ||
-           name == "--short-run" || name == "--help" || name == "-h" || name == "--version";
+           name == "--short-run" || name == "--help" || name == "-h" || name == "--version" ||
+           name == "--rate-us";
 }
 
 std::string Quote(std::string_view s) {
@@ -77,6 +78,8 @@ const char* DesktopOptionsParser::Usage() {
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    with --frames: write the last frame as a PNG (draws offscreen)\n"
            "  --script FILE        play recorded input from FILE (lines of frame number and action)\n"
+           "  --rate-us            ask the rate-us prompt when the first run starts, as at a level's end\n"
+           "                       (it shows when it is due: a second character owned, its time past)\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n";
 }
@@ -111,6 +114,7 @@ DesktopCommandLine DesktopOptionsParser::Parse(const std::vector<std::string>& a
             if (name == "--mute") o.Mute = true;
             if (name == "--offline") o.Offline = true;
             if (name == "--short-run") o.ShortRun = true;
+            if (name == "--rate-us") o.RateUs = true;
             continue;
         }
         // A link that the desktop opens with the program ("quenlow://CODE"): kept as data for the

@@ -26,6 +26,7 @@ struct DesktopOptions {
     std::filesystem::path Screenshot;  // --screenshot FILE
     int Frames = 0;                    // --frames N; 0: until the player quits
     std::filesystem::path Script;      // --script FILE
+    bool RateUs = false;               // --rate-us
     std::string DeepLink;              // a "quenlow://..." link the program was opened with
     std::filesystem::path StandIns;    // --standins FILE; empty: standins.json in the user folder
     // The stand-ins' switches (--ads=nofill ...), name and value, in command-line order.

@@ -1,7 +1,5 @@
 #include "GameSetup.h"
 
-#include <spawn.h>
-#include <unistd.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Localization.h"
 #include "flow/Game.h"
@@ -29,23 +29,22 @@ namespace app {
 
 namespace {
 
-// Web pages go to the desktop's browser, started without a shell so that nothing in the address is
-// read as a command; other addresses (the phone store's) have no program on the desktop. A --frames
-// run only logs them.
-void OpenOnDesktop(const std::string& url, bool run) {
-    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web || !run) {
-        engine::Log::Info("Opening URL " + url + (web ? "" : " (nothing opens it on the desktop)"));
-        return;
+// --rate-us: the rate-us prompt gets its turn as the first run starts, as it does at a level's end,
+// so that it can be seen without digging through a level.
+class RateUsAtRunStart : public engine::Component {
+public:
+    void OnTick() override {
+        if (!game::Game::HasInstance()) return;
+        game::Game& g = game::Game::Instance();
+        if (!g.RunStarted()) return;
+        engine::Destroy(&Owner());
+        if (g.Hooks.RateUsShouldShow && g.Hooks.RateUsShowRoutine && g.Hooks.RateUsShouldShow()) {
+            g.StartRoutine(g.Hooks.RateUsShowRoutine());
+        } else {
+            engine::Log::Info("--rate-us: the rate-us prompt is not due");
+        }
     }
-    std::string program = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        engine::Log::Warning("Cannot open " + url + ": xdg-open did not start");
-    }
-}
+};
 
 // The device's side of the push service and of the local notifications: every second of real time
 // the inbox is read and the notifications that are due are delivered.
@@ -75,8 +74,6 @@ void InstallStandIns(const DesktopOptions& options) {
     if (options.Offline) settings.Offline = true;
     settings.Apply();
     platform::Application::SetLaunchLink(options.DeepLink);
-    const bool run = options.Frames == 0;
-    platform::Application::SetUrlOpener([run](const std::string& url) { OpenOnDesktop(url, run); });
     // Push messages are files dropped into the inbox of the user folder (made by whoever drops one:
     // the game leaves the user folder as it finds it).
     const std::filesystem::path inbox = userDir / platform::Messaging::InboxFolder;
@@ -117,6 +114,7 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
         if (game::WorldCustomizer* day = game::Game::Instance().CurrentCustomizer.Get())
             day->HeldDayCycle = day->DayCycleSpeed * static_cast<float>(*options.TimeOfDay * 60);
     }
+    if (options.RateUs) engine::Object::Create("RateUsAtRunStart")->AddComponent<RateUsAtRunStart>();
     if (DesktopProgram* program = DesktopProgram::Current()) {
         program->OnQuit = [] {
             // Where the run stood, for scripted runs and their tests to read back.

@@ -61,6 +61,7 @@
 #include "ui/GuiViews.h"
 #include "ui/LoseMissionsView.h"
 #include "ui/LoseView.h"
+#include "ui/RateUsView.h"
 #include "ui/StartView.h"
 #include "world/Coord.h"
 #include "world/SectionContainer.h"
@@ -201,7 +202,7 @@ public:
         if (!game::Game::HasInstance()) return;
         game::Game& g = game::Game::Instance();
         if (!g.Ready()) return;
-        if (PressPlay() || PressOnFreed() || PressOnReview() || PressOnLoseScreen() ||
+        if (PressPlay() || PressOnFreed() || PressOnReview() || PressOnLoseScreen() || PressOnRateUs() ||
             RestartIfLeftWaiting(g))
             return;
         game::Digger* d = g.Player();
@@ -308,9 +309,13 @@ private:
     bool PressOnFreed() {
         const game::GuiViews* views = game::Gui::Views.Get();
         const game::CharacterFreeView* freed = views ? views->CharacterFree.Get() : nullptr;
-        if (!freed || !freed->Visible() || freed->Hiding() || freed->IsPlaying()) return false;
-        const game::GuiButton* play = freed->PlayButton.Get();
-        return play && play->Click && Press(play);
+        return freed && PressOnSettled(*freed, freed->PlayButton.Get());
+    }
+
+    // A button of a screen that is up and still, once the button answers.
+    bool PressOnSettled(const game::GuiView& screen, const game::GuiButton* button) {
+        if (!screen.Visible() || screen.Hiding() || screen.IsPlaying()) return false;
+        return button && button->Click && Press(button);
     }
 
     // The missions' review at the end of a run: its next button, once the lines have ticked.
@@ -322,6 +327,13 @@ private:
         if (!next || !next->Click || !Press(next)) return false;
         ++ReviewPresses;
         return true;
+    }
+
+    // The rate-us prompt after a level, once it is up: later.
+    bool PressOnRateUs() {
+        const game::GuiViews* views = game::Gui::Views.Get();
+        const game::RateUsView* prompt = views ? views->RateUs.Get() : nullptr;
+        return prompt && PressOnSettled(*prompt, prompt->LaterButton.Get());
     }
 
     // The start screen's play button, and then the run's, pressed the way a finger does.

@@ -52,6 +52,14 @@
 
 namespace game {
 
+namespace {
+
+engine::Routine NoRateUsPrompt() {
+    co_return;
+}
+
+}  // namespace
+
 WorldHost& Game::Host() {
     if (WorldHost* h = host.Get()) return *h;
     if (WorldHost* found = WorldHost::Find()) return *found;
@@ -310,6 +318,11 @@ void Game::FillProgressionHooks() {
     };
     Hooks.GiftNeverScheduled = &GiftManager::NeverScheduled;
     Hooks.ScheduleGift = &GiftManager::Schedule;
+    Hooks.RateUsShouldShow = [] { return Gui::Views && Gui::Views->RateUs && RateUsView::ShouldShow(); };
+    Hooks.RateUsShowRoutine = [] {
+        RateUsView* prompt = Gui::Views ? Gui::Views->RateUs.Get() : nullptr;
+        return prompt ? prompt->ShowRoutine() : NoRateUsPrompt();
+    };
 }
 
 void Game::FillGuiHost(GuiHost& gui) {
@@ -323,6 +336,7 @@ void Game::FillGuiHost(GuiHost& gui) {
     gui.ActivateChicken = [this] { ActivateChicken(); };
     gui.ResetFadeTime = [this] { ResetFadeTime(); };
     gui.LoadCharacter = [this](const std::string& name) { LoadCharacter(name); };
+    gui.ScheduleRateUs = [this](engine::TimeSpan fromNow) { ScheduleRateUs(fromNow); };
     gui.GameCamera = [this]() -> engine::Camera* {
         const game::GameCamera* rig = GameCamera.Get();
         return rig ? rig->Camera.Get() : nullptr;

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "engine/core/Log.h"
+#include "platform/StorePage.h"
 
 namespace platform {
 
@@ -8,7 +9,6 @@ namespace {
 
 struct State {
     RuntimePlatform platform = RuntimePlatform::Android;
-    std::function<void(const std::string&)> opener;
     std::vector<std::string> opened;
     std::string launchLink;
 };
@@ -58,22 +58,22 @@ bool Application::ParsePlatform(std::string_view name, RuntimePlatform& platform
     return false;
 }
 
-void Application::OpenURL(const std::string& url) {
-    State& s = Current();
-    s.opened.push_back(url);
-    if (s.opener) {
-        s.opener(url);
-    } else {
-        engine::Log::Info("Opening URL " + url);
+bool Application::OpenURL(const std::string& url, std::string* error) {
+    const std::string storePage = StorePage::Address();
+    if (storePage.empty() || url != storePage) {
+        if (error)
+            *error = storePage.empty() ? "Cannot open " + url + ": the game has no store id"
+                                       : "Cannot open " + url + ": the game opens only its store page";
+        return false;
     }
+    Current().opened.push_back(url);
+    engine::Log::Info("Opening URL " + url);
+    StorePage::Open();
+    return true;
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {
     return Current().opened;
-}
-
-void Application::SetUrlOpener(std::function<void(const std::string& url)> opener) {
-    Current().opener = std::move(opener);
 }
 
 const std::string& Application::LaunchLink() {
@@ -86,6 +86,7 @@ void Application::SetLaunchLink(std::string link) {
 
 void Application::Reset() {
     Current() = State{};
+    StorePage::Reset();
 }
 
 }  // namespace platform

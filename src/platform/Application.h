@@ -4,12 +4,11 @@
 //
 // The desktop program presents itself as an Android phone, the platform the game was made for, so
 // every platform-dependent path of the game stays live; tests switch the platform to reach the
-// others. A URL goes to the opener the program installed (the desktop hands web addresses to the
-// desktop's browser); without one it is only recorded and logged. The launch link is the data the
-// platform launched the game with ("quenlow://..." on the desktop, passed as an argument by the
-// desktop entry), empty when there was none.
+// others. The only address the game opens outside itself is its store page (StorePage); any other
+// is refused, so nothing that reaches the game from outside can make it open one. The launch link is the data
+// the platform launched the game with ("quenlow://..." on the desktop, passed as an argument by the desktop
+// entry), empty when there was none.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,17 +26,16 @@ public:
     static std::string_view PlatformName(RuntimePlatform platform);
     static bool ParsePlatform(std::string_view name, RuntimePlatform& platform);
 
-    // Opens the URL outside the game (the store page, a web page).
-    static void OpenURL(const std::string& url);
-    // Every URL asked for so far, oldest first.
+    // Opens the URL outside the game: the store page's own address opens it (StorePage::Open).
+    // False, with the reason in error, for any other address.
+    static bool OpenURL(const std::string& url, std::string* error = nullptr);
+    // Every URL opened so far, oldest first.
     static const std::vector<std::string>& OpenedUrls();
-    // Who opens them; none: only recorded and logged.
-    static void SetUrlOpener(std::function<void(const std::string& url)> opener);
 
     static const std::string& LaunchLink();
     static void SetLaunchLink(std::string link);
 
-    // Everything back to the start: Android, no opener, no URLs, no launch link (tests).
+    // Everything back to the start: Android, no URLs, no launch link, the store page closed (tests).
     static void Reset();
 };
 

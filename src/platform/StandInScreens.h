@@ -1,8 +1,8 @@
 #pragma once
 // What shows the stand-ins for the outside services to a player: the consent form, the full-screen
-// advertisement, the store's purchase sheet and the game services' sign-in sheet, unlock toast and
-// lists, a local notification that fires while the game is played and the store's update prompt.
-// The desktop
+// advertisement, the store's purchase sheet and the game's store page, and the game services' sign-in
+// sheet, unlock toast and lists, a local notification that fires while the game is played and the
+// store's update prompt. The desktop
 // program's screens register here; while none is registered, or the settings say the stand-ins answer by
 // themselves ("screens": false), each stand-in answers as its settings say, without showing anything.
 
@@ -54,6 +54,9 @@ public:
     virtual void ShowLeaderboard(std::vector<LeaderboardRow> rows, std::function<void()> closed) {
         if (closed) closed();
     }
+    // The game's store page at that address; closed runs once the player leaves it. False when
+    // these screens have no page: it then closes by itself.
+    virtual bool ShowStorePage(const std::string&, std::function<void()>) { return false; }
 
     // A local notification that has just fired.
     virtual void ShowNotification(const LocalNotification& notification) {}

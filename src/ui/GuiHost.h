@@ -1,13 +1,14 @@
 #pragma once
 // What the screens need from the game object: whether the game is loaded, the start of a run, a
 // restart, the in-game buttons, the sound settings applied to the mixer, an item by name and the follow
-// camera (whose picture the pause screen blurs). The game object fills it in; without one, or with a
-// hook unset, the screens see a game that is not loaded and their buttons for it do nothing. The
-// character in play comes from DiggerHost::Player, the item list from DiggerHost::Items.
+// camera (whose picture the pause screen blurs) and the rate-us schedule. The game object fills it in;
+// without one, or with a hook unset, the screens see a game that is not loaded and their buttons for it do
+// nothing. The character in play comes from DiggerHost::Player, the item list from DiggerHost::Items.
 
 #include <functional>
 #include <string>
 
+#include "engine/core/DateTime.h"
 #include "game/SceneSingleton.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
     std::function<void()> ResetFadeTime;
     // Makes that character the current one; the game restarts when it changed.
     std::function<void(const std::string& name)> LoadCharacter;
+    // The rate-us prompt is due again that long from now.
+    std::function<void(engine::TimeSpan fromNow)> ScheduleRateUs;
 
     // The scene's host, or none; never throws.
     static GuiHost* Find() { return HasInstance() ? GetInstance() : nullptr; }

@@ -9,6 +9,7 @@
 #include "ui/Gui.h"
 #include "ui/GuiHost.h"
 #include "ui/NotificationToastView.h"
+#include "ui/StandInStorePageView.h"
 #include "ui/StandInStoreView.h"
 #include "ui/StandInUpdateView.h"
 
@@ -383,6 +384,17 @@ engine::Routine StandInScreensView::UpdateRoutine(std::function<void(bool)> done
     } else if (done) {
         done(false);
     }
+}
+
+}  // namespace game
+
+namespace game {
+
+bool StandInScreensView::ShowStorePage(const std::string& address, std::function<void()> closed) {
+    StandInStorePageView* page = StorePage.Get();
+    if (!page) return false;
+    page->Present(address, std::move(closed));
+    return true;
 }
 
 }  // namespace game

@@ -146,6 +146,7 @@ public:
 class NotificationToastView;
 class StandInUpdateView;
 
+class StandInStorePageView;
 class StandInScreensView : public engine::Component, public platform::StandInScreens {
 public:
     engine::Ref<StandInConsentView> Consent;
@@ -157,6 +158,7 @@ public:
     engine::Ref<StandInAchievementsView> Achievements;
     engine::Ref<NotificationToastView> Notification;
     engine::Ref<StandInUpdateView> Update;
+    engine::Ref<StandInStorePageView> StorePage;
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -171,6 +173,7 @@ public:
     void ShowLeaderboard(std::vector<platform::LeaderboardRow> rows, std::function<void()> closed) override;
     void ShowNotification(const platform::LocalNotification& notification) override;
     bool ShowUpdatePrompt(int versionCode, std::function<void(bool update)> done) override;
+    bool ShowStorePage(const std::string& address, std::function<void()> closed) override;
 
 private:
     // The consent form or an advertisement is up.

@@ -28,6 +28,8 @@ void BuildSystemScreens(engine::Object* guiRoot, GuiViews& views);
 void BuildServiceScreens(engine::Object* guiRoot, GuiViews& views);
 // The promo-code screen.
 void BuildPromoScreens(engine::Object* guiRoot, GuiViews& views);
+// The rate-us prompt.
+void BuildRateUsScreens(engine::Object* guiRoot, GuiViews& views);
 
 // Switches off every part of a view that is not one of its timelines, so it starts hidden.
 void StartHidden(engine::Object* view);

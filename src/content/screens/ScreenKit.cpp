@@ -1,7 +1,9 @@
 #include "content/screens/ScreenKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -95,6 +97,17 @@ engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 
     auto* sprite = o->AddComponent<engine::SpriteRenderer>();
     sprite->SetShapes(std::move(shapes));
     return sprite;
+}
+
+Shape Star(Vector2 centre, float radius, const Color& colour) {
+    constexpr float Pi = 3.14159265f;
+    std::vector<Vector2> points;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? radius : radius * 0.45f;
+        const float a = Pi / 2 + static_cast<float>(i) * Pi / 5;
+        points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+    return Shape::Polygon(points, colour);
 }
 
 engine::SpriteRenderer* Panel(Object* parent, const std::string& name, Vector2 at, Vector2 size,

@@ -87,6 +87,8 @@ V* AddScreen(Object* guiRoot, const std::string& name, int zIndex,
 // A sprite of shapes on a new object.
 engine::SpriteRenderer* Sprite(Object* parent, const std::string& name, Vector2 at,
                                std::vector<Shape> shapes);
+// A five-pointed star about centre, a point up.
+Shape Star(Vector2 centre, float radius, const Color& colour);
 // A panel: a rounded rectangle with the panel edge.
 engine::SpriteRenderer* Panel(Object* parent, const std::string& name, Vector2 at, Vector2 size,
                               const Color& fill = palette::Panel, float radius = 0.22f);

@@ -44,6 +44,7 @@ void BuildScreens(engine::Object* guiRoot) {
     BuildDeathScreens(guiRoot, *views);
     BuildMissionScreens(guiRoot, *views);
     screens::BuildPromoScreens(guiRoot, *views);
+    screens::BuildRateUsScreens(guiRoot, *views);
     BuildTutorialScreens(guiRoot, *views);
 }
 

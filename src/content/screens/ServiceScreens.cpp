@@ -16,6 +16,7 @@
 #include "ui/GuiViews.h"
 #include "ui/NotificationToastView.h"
 #include "ui/StandInScreensView.h"
+#include "ui/StandInStorePageView.h"
 #include "ui/StandInStoreView.h"
 #include "ui/StandInUpdateView.h"
 #include "ui/WheelView.h"
@@ -370,6 +371,79 @@ StandInToastView* BuildStandInToast(Object* parent) {
     return view;
 }
 
+// The game's page in the store, over the whole screen as the store's app is.
+StandInStorePageView* BuildStandInStorePage(Object* parent) {
+    auto* view = AddScreen<StandInStorePageView>(parent, "StandInStorePage", depth::Notice + 1);
+    Object* o = &view->Owner();
+    AddBlocker(o, StandInPanel);
+    const Color grey = Color::Hex(0x5f6368);
+    const Color line = Color::Hex(0xdadce0);
+
+    Object* back = Make("BackArrow", o, {-2.25f, 4.3f});
+    Sprite(back, "Face", {},
+           {Shape::Circle({0, 0}, 0.3f, Color::Hex(0xe8eaed)),
+            Shape::RoundedRect({0.02f, 0}, {0.3f, 0.06f}, 0.03f, StandInInk),
+            Shape::RoundedRect({-0.06f, 0.07f}, {0.18f, 0.06f}, 0.03f, StandInInk).WithRotation(45),
+            Shape::RoundedRect({-0.06f, -0.07f}, {0.18f, 0.06f}, 0.03f, StandInInk).WithRotation(-45)});
+    AddTouchArea(back, {0.8f, 0.8f});
+    StandInBadge(o, {0.45f, 4.3f}, "STAND-IN STORE PAGE");
+
+    // The game's icon, name and maker.
+    Object* header = Make("Header", o, {0, 2.95f});
+    Sprite(header, "Icon", {-1.65f, 0},
+           {Shape::RoundedRect({0, 0}, {1.4f, 1.4f}, 0.3f, palette::ShaftDeep),
+            Shape::RoundedRect({0, -0.22f}, {0.9f, 0.6f}, 0.1f, palette::Earth),
+            Shape::RoundedRect({0, 0.02f}, {0.9f, 0.16f}, 0.06f, palette::Grass),
+            Shape::Circle({0.18f, 0.36f}, 0.2f, palette::CoinDark),
+            Shape::Circle({0.18f, 0.36f}, 0.14f, palette::Coin)});
+    Caption(header, "Name", {0.85f, 0.35f}, {5.2f, StandInInk, true, TextAnchor::MiddleLeft, {3.2f, 0.6f}},
+            "Quenlow");
+    Caption(header, "Maker", {0.85f, -0.1f}, {2.8f, StandInBlue, true, TextAnchor::MiddleLeft, {3.2f, 0.4f}},
+            "Quenlow Games");
+    Caption(header, "Kind", {0.85f, -0.48f}, {2.4f, grey, false, TextAnchor::MiddleLeft, {3.2f, 0.35f}},
+            "Action · Offers in-app purchases");
+
+    Object* facts = Make("Facts", o, {0, 1.55f});
+    Sprite(facts, "Lines", {},
+           {Shape::Rect({0, 0.42f}, {5.0f, 0.02f}, line), Shape::Rect({0, -0.42f}, {5.0f, 0.02f}, line),
+            Shape::Rect({-0.85f, 0}, {0.02f, 0.5f}, line), Shape::Rect({0.85f, 0}, {0.02f, 0.5f}, line)});
+    const struct {
+        float x;
+        const char* value;
+        const char* label;
+    } factList[] = {{-1.7f, "4.7 ★", "reviews"}, {0, "1M+", "downloads"}, {1.7f, "Free", "with ads"}};
+    for (const auto& f : factList) {
+        Caption(facts, "Value" + std::to_string(&f - factList), {f.x, 0.12f},
+                {3.0f, StandInInk, true, TextAnchor::MiddleCenter, {1.5f, 0.38f}}, f.value);
+        Caption(facts, "Label" + std::to_string(&f - factList), {f.x, -0.2f},
+                {2.1f, grey, false, TextAnchor::MiddleCenter, {1.5f, 0.3f}}, f.label);
+    }
+
+    // Where a player rates the game.
+    Object* rate = Make("Rate", o, {0, 0.2f});
+    Caption(rate, "Heading", {0, 0.45f}, {3.4f, StandInInk, true, TextAnchor::MiddleCenter, {4.8f, 0.45f}},
+            "Rate this game");
+    std::vector<Shape> stars;
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 at{0.8f * (static_cast<float>(i) - 2), -0.25f};
+        stars.push_back(Star(at, 0.3f, grey));
+        stars.push_back(Star(at, 0.24f, StandInPanel));
+    }
+    Sprite(rate, "Stars", {}, std::move(stars));
+
+    Caption(o, "Note", {0, -1.35f}, {2.4f, grey, false, TextAnchor::MiddleCenter, {4.6f, 1.0f}, true},
+            "This page stands in for the store on the desktop: no rating leaves this computer. The game "
+            "waits in the background until you go back to it.");
+    view->AddressText = Caption(o, "Address", {0, -2.3f},
+                                {2.2f, StandInBlue, false, TextAnchor::MiddleCenter, {5.0f, 0.35f}}, "");
+    view->BackButton = AddStandInButton(o, "BackButton", {0, -3.85f}, {4.2f, 0.8f}, StandInBlue, StandInPanel,
+                                        "Back to the game");
+    // The arrow at the top goes back too.
+    auto* arrow = back->AddComponent<DialogButton>();
+    view->ArrowButton = arrow;
+    return view;
+}
+
 // The lists, in the game's own colours under the stand-in's badge.
 template <typename V>
 V* BuildStandInList(Object* parent, const std::string& name, const std::string& title) {
@@ -530,9 +604,10 @@ void BuildServiceScreens(Object* guiRoot, GuiViews& views) {
     screens->Achievements = BuildStandInAchievements(holder);
     screens->Notification = BuildNotificationToast(holder);
     screens->Update = BuildStandInUpdate(holder);
+    screens->StorePage = BuildStandInStorePage(holder);
     StartHidden({screens->Consent.Get(), screens->Ad.Get(), screens->Store.Get(), screens->SignIn.Get(),
                  screens->Toast.Get(), screens->Leaderboard.Get(), screens->Achievements.Get(),
-                 screens->Notification.Get(), screens->Update.Get()});
+                 screens->Notification.Get(), screens->Update.Get(), screens->StorePage.Get()});
 }
 
 }  // namespace game::screens
