@@ -816,3 +816,63 @@ TEST_F(DesktopProgramTest, AShortRunReachesTheBossInItsSection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player with a second character whose rate-us time has passed: the prompt comes up as the run
+// starts (--rate-us), its yes opens the stand-in store page over the whole screen with the game in
+// the background, and back in the game (paused on the way out, the app-open ad shown on the way back)
+// the thank-you note shows once the player continues.
+TEST_F(DesktopProgramTest, TheRateUsPromptsYesOpensTheStandInStorePageAndTheNoteThanksOnTheWayBack) {
+    {
+        std::ofstream script(dir.Path() / "rate.txt");
+        script << "200 swipe down     # the run starts, and with it the prompt\n";
+        script << "300 tap 270 390    # rate it\n";
+        script << "420 tap 270 95     # the store page's way back to the game\n";
+        script << "520 tap 490 925    # the app-open ad's close button\n";
+        script << "580 tap 270 355    # continue, in the pause menu\n";
+    }
+    auto run = [&](int frames, const std::string& shot) {
+        fs::remove_all(dir.Path() / "user");
+        fs::create_directories(dir.Path() / "user");
+        std::ofstream(dir.Path() / "user" / "preferences.json")
+            << R"({"savegame":"{\"TutorialComplete\":\"1\",\"CharacterOwned[miner]\":\"1\",)"
+            << R"(\"NextRateUsTime\":\"01/01/2020 00:00:00\"}"})";
+        return RunProgram(dir.Path(), {"--size", "540x960", "--seed", "3", "--frames", std::to_string(frames),
+                                       "--screenshot", shot, "--script", "rate.txt", "--consent=not-required",
+                                       "--sign-in=decline", "--ad-seconds=1", "--rate-us"});
+    };
+    const Outcome asked = run(300, "prompt.png");
+    ASSERT_EQ(asked.exitCode, 0) << asked.err;
+    const Outcome store = run(400, "store.png");
+    ASSERT_EQ(store.exitCode, 0) << store.err;
+    const Outcome back = run(620, "thanks.png");
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(Count(asked.err + store.err + back.err, "[error]"), 0) << asked.err << store.err << back.err;
+    EXPECT_EQ(Count(asked.err, "Opening URL"), 0) << asked.err;
+    EXPECT_EQ(Count(back.err, "Opening URL market://details?id=com.quenlow.game"), 1) << back.err;
+    const size_t away = back.err.find("App State is Background");
+    ASSERT_NE(away, std::string::npos) << back.err;
+    EXPECT_NE(back.err.find("App State is Foreground", away), std::string::npos) << back.err;
+    std::ifstream kept(dir.Path() / "user" / "preferences.json");
+    const std::string prefs((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_NE(prefs.find(R"(RateUsDisabled\":\"1\")"), std::string::npos) << prefs;
+
+    namespace palette = content::palette;
+    const Picture prompt = Load(dir.Path() / "prompt.png");
+    EXPECT_GT(Find(prompt, palette::TextGold, 225, 290).count, 1000) << "the prompt's title";
+    EXPECT_GT(Find(prompt, palette::Coin, 300, 390).count, 3000) << "its five stars";
+
+    const Color page = Color::Hex(0xf7f7f9), badge = Color::Hex(0xfbbc04);
+    const Picture sheet = Load(dir.Path() / "store.png");
+    EXPECT_GT(Find(sheet, page).count, 540 * 600) << "the store page fills the screen";
+    EXPECT_GT(Find(sheet, badge, 0, 80).count, 2000) << "marked as a stand-in";
+    EXPECT_LT(Find(sheet, palette::Earth, 300).count, 50) << "the game is behind it (the icon aside)";
+
+    const Picture thanks = Load(dir.Path() / "thanks.png");
+    EXPECT_GT(Find(thanks, palette::TextGold, 110, 170).count, 1000) << "the thank-you note's title";
+    EXPECT_GT(Find(thanks, palette::Danger, 120, 200).count, 300) << "its heart";
+    EXPECT_LT(Find(thanks, page).count, 50) << "the store page has gone";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Operation.h"
 #include "platform/Reachability.h"
 #include "platform/StandInSettings.h"
+#include "platform/StorePage.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -19,8 +20,79 @@ using platform::MainThread;
 
 class PlatformTest : public testsupport::EngineTest {
 protected:
-    ~PlatformTest() override { platform::StandInSettings::Reset(); }
+    ~PlatformTest() override {
+        platform::StandInSettings::Reset();
+        platform::Application::Reset();
+    }
 };
+
+// Writes what the application is told of its state as "paused:1", "focus:0" and so on.
+struct AppStateJournal : engine::Component {
+    std::vector<std::string> lines;
+    void OnAppPaused(bool paused) override { lines.push_back(std::string("paused:") + (paused ? "1" : "0")); }
+    void OnAppFocus(bool focused) override { lines.push_back(std::string("focus:") + (focused ? "1" : "0")); }
+};
+
+TEST_F(PlatformTest, OnlyTheStorePagesOwnAddressOpensAndItSendsTheGameToTheBackgroundAndBack) {
+    using platform::Application;
+    using platform::StorePage;
+    auto* app = Make()->AddComponent<AppStateJournal>();
+    const std::string address = StorePage::Address();
+    ASSERT_EQ(address, "market://details?id=com.quenlow.game") << "the settings' store id";
+
+    for (const std::string& url :
+         {std::string("https://example.com/"), std::string("market://details?id=com.other"),
+          address + "&referrer=x", " " + address, std::string()}) {
+        std::string error;
+        EXPECT_FALSE(Application::OpenURL(url, &error)) << url;
+        EXPECT_NE(error.find("only its store page"), std::string::npos) << url;
+    }
+    Frames(2);
+    EXPECT_TRUE(app->lines.empty());
+    EXPECT_TRUE(Application::OpenedUrls().empty());
+
+    ASSERT_TRUE(Application::OpenURL(address));
+    EXPECT_TRUE(Application::OpenURL(address)) << "already open: nothing more happens";
+    Frames(1);
+    EXPECT_EQ(app->lines, (std::vector<std::string>{"focus:0", "paused:1"}));
+    EXPECT_EQ(StorePage::OpenedCount(), 1);
+    // Nobody sees the page: it closes by itself.
+    Frames(static_cast<int>(StorePage::UnseenSeconds * 60) - 10);
+    EXPECT_TRUE(StorePage::IsOpen());
+    Frames(20);
+    EXPECT_FALSE(StorePage::IsOpen());
+    EXPECT_EQ(app->lines, (std::vector<std::string>{"focus:0", "paused:1", "paused:0", "focus:1"}));
+
+    // Closed by hand and opened again: the first opening's timer leaves the second page open.
+    app->lines.clear();
+    StorePage::Open();
+    Frames(60);
+    StorePage::Close();
+    Frames(60);
+    StorePage::Open();
+    Frames(static_cast<int>(StorePage::UnseenSeconds * 60) - 60);
+    EXPECT_TRUE(StorePage::IsOpen());
+    EXPECT_EQ(app->lines.size(), 6u);
+}
+
+TEST_F(PlatformTest, AStoreIdIsDotSeparatedPartsOfLettersDigitsAndUnderscores) {
+    struct Case {
+        const char* id;
+        bool ok;
+    };
+    for (const Case& c : {Case{"com.quenlow.game", true}, Case{"a", true}, Case{"com.x_1.B2", true},
+                          Case{"", false}, Case{"com..game", false}, Case{".com", false}, Case{"com.", false},
+                          Case{"1com.game", false}, Case{"com.9game", false}, Case{"com.game&x=1", false},
+                          Case{"com/../game", false}, Case{"com game", false}}) {
+        EXPECT_EQ(platform::StorePage::IsStoreId(c.id), c.ok) << c.id;
+    }
+    // A store id that is not one leaves the game without a store page.
+    platform::StorePage::SetStoreId("com.game;rm");
+    EXPECT_EQ(platform::StorePage::Address(), "");
+    std::string error;
+    EXPECT_FALSE(platform::Application::OpenURL("market://details?id=com.game;rm", &error));
+    EXPECT_NE(error.find("no store id"), std::string::npos);
+}
 
 TEST_F(PlatformTest, AnswersRunAtTheStartOfTheFrameThatIsDueInTheirOrder) {
     std::vector<std::string> order;
