@@ -550,6 +550,8 @@ void Gui::KeepFocus() {
 
 GuiView* Gui::FindMenuButtonHandler() {
     if (!ready) return nullptr;
+    // A stand-in of the platform's, up over everything, is where the player is: it answers first.
+    if (GuiView* only = onlyTouchView.Get(); only && only->HandlesMenuButton()) return only;
     for (GuiView* v = focusView.Get(); v; v = v->Parent()) {
         if (v->HandlesMenuButton()) return v;
     }

@@ -20,6 +20,8 @@
 #include "ui/PauseButtonView.h"
 #include "ui/PauseView.h"
 #include "ui/RateUsView.h"
+#include "ui/StandInScreensView.h"
+#include "ui/StandInStorePageView.h"
 #include "ui/ThankYouView.h"
 
 using engine::DateTime;
@@ -203,6 +205,27 @@ TEST_F(RateUsTest, AfterAYesTheThankYouNoteShowsOnceWhicheverComesFirst) {
     game::GameTime::Resume();
     EXPECT_EQ(NotesShownOver(90), 0) << "the half second finds the note shown";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(RateUsTest, TheDesktopsStandInStorePageKeepsTheGameInTheBackgroundUntilThePlayerGoesBack) {
+    platform::StandInSettings::Current().Screens = true;
+    StartRun();
+    const auto holders = gui->Owner().GetComponentsInChildren<game::StandInScreensView>(true);
+    ASSERT_EQ(holders.size(), 1u);
+    const game::StandInStorePageView* page = holders.front()->StorePage.Get();
+    ASSERT_TRUE(Ask());
+    Press(prompt->YesButton.Get());
+    Frames(2);
+    EXPECT_TRUE(page->Visible());
+    EXPECT_TRUE(game::GameTime::Paused());
+    EXPECT_EQ(NotesShownOver(static_cast<int>(platform::StorePage::UnseenSeconds * 60) + 30), 0)
+        << "the page waits for the player";
+    EXPECT_TRUE(platform::StorePage::IsOpen());
+    engine.InjectBackRequest();
+    EXPECT_EQ(NotesShownOver(3), 1);
+    EXPECT_FALSE(page->Visible());
+    EXPECT_FALSE(platform::StorePage::IsOpen());
+    EXPECT_TRUE(views->PauseView->Visible()) << "the back request went to the page, not to the pause menu";
 }
 
 TEST_F(RateUsTest, AStorePageThatCannotOpenIsLoggedAndTheHalfSecondShowsTheNoteOnce) {
