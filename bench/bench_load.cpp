@@ -36,7 +36,7 @@ void FirstLoad(benchmark::State& state) {
     int readyFrame = 0;
     double worst = 0;
     for (auto _ : state) {
-        engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
+        engine::Engine engine(std::make_unique<engine::HeadlessBackend>(false));
         engine::SystemInfo::SetScreenSize(540, 960);
         std::filesystem::remove(dir / engine::Preferences::DefaultFileName);
         engine::Preferences::Instance().Open(dir / engine::Preferences::DefaultFileName);

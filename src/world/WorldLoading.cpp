@@ -23,14 +23,28 @@ constexpr double minLoadSeconds = 0.5;
 constexpr double slowFrameSeconds = 0.05;
 constexpr int initialCoinPool = 20;
 
+// What a piece of the load counts for in a run that must play the same on any machine, whatever it
+// took.
+constexpr double fixedPieceMs = 1;
+
 // The load's share of each frame: after each piece of work, whether another one of the same cost still
-// fits before the share ends (otherwise the load goes on in the next frame).
+// fits before the share ends (otherwise the load goes on in the next frame). In a deterministic run each
+// piece counts a fixed measure, so that the load takes the same frames on any machine.
 class FrameShare {
 public:
     explicit FrameShare(double milliseconds)
         : share(milliseconds), pieceStarted(engine::Time::SteadySeconds()) {}
 
     bool Spent() {
+        if (engine::Time::Deterministic()) {
+            const long long frame = engine::Time::FrameCount();
+            if (frame != pieceFrame) {
+                pieceFrame = frame;
+                piecesInFrame = 0;
+            }
+            ++piecesInFrame;
+            return (piecesInFrame + 1) * fixedPieceMs >= share;
+        }
         const double now = engine::Time::SteadySeconds();
         const double intoFrame = engine::Time::FrameElapsedMilliseconds();
         // A piece begun in an earlier frame counts from the start of this one.
@@ -42,6 +56,8 @@ public:
 private:
     double share;
     double pieceStarted;
+    long long pieceFrame = -1;
+    int piecesInFrame = 0;
 };
 
 }  // namespace

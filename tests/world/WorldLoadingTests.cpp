@@ -41,6 +41,10 @@ TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAndIsReadyAfterTheHalfSe
         // Everything fits in a frame (a cold pool's copy in the next): ready as the wait ends.
         {true, 1e9, 4},
         {false, 1e9, 4},
+        // A headless run plays the same on any machine: each piece counts 1 ms whatever it took, so a
+        // 5 ms share holds four, and the load is ready in the same frame however slow its pieces are.
+        {true, 5, 18},
+        {false, 5, 19},
     };
     OneKindOfLevel(PlainSection("Plain5", 6));
     Frames(1, quarterHalfSecond);  // the world starts, and with it a first load that each case restarts

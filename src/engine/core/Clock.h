@@ -20,6 +20,7 @@ struct TimeState {
     long long physicsSteps = 0;
     double stepStartedAt = 0;  // the machine's steady clock, in seconds, when this frame's step began
     bool inPhysicsStep = false;
+    bool deterministic = false;  // the run plays the same whatever the machine's speed
 };
 
 }  // namespace engine

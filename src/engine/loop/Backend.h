@@ -25,6 +25,10 @@ public:
     // Waits out the rest of the frame at the target frame rate.
     virtual void Pace(double targetFrameSeconds) {}
     virtual bool IsHeadless() const { return true; }
+    // Whether a run must play the same whatever the machine's speed (its clock runs only as frames are
+    // stepped: headless runs, offscreen runs on a fixed step): work spread over frames by the machine's
+    // clock then goes by a fixed measure instead.
+    virtual bool Deterministic() const { return true; }
 
     // Told whether a capture was written, and why not.
     using CaptureDone = std::function<void(bool written, const std::string& error)>;

@@ -100,6 +100,7 @@ void Engine::Step() {
     Engine* saved = MakeCurrent(this);
     const double stepStart = ThreadCpuMilliseconds();
     time.stepStartedAt = Time::SteadySeconds();
+    time.deterministic = backend->Deterministic();
 
     // 1. Clocks.
     double now = backend->RealTime() - time.startReal;

@@ -39,6 +39,9 @@ double Time::RealtimeSinceStartup() {
 double Time::SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+bool Time::Deterministic() {
+    return State().deterministic;
+}
 double Time::FrameElapsedMilliseconds() {
     return (SteadySeconds() - State().stepStartedAt) * 1000.0;
 }

@@ -30,6 +30,10 @@ public:
     static bool InPhysicsStep();
     // The machine's steady clock in seconds (a manual clock does not move it).
     static double SteadySeconds();
+    // Whether the run plays the same whatever the machine's speed (headless and fixed-step offscreen
+    // runs): work spread over frames by the machine's clock then goes by a fixed measure instead, so
+    // that such a run plays the same on a busy machine as on an idle one.
+    static bool Deterministic();
 };
 
 }  // namespace engine

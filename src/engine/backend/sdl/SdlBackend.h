@@ -63,6 +63,7 @@ public:
     void Render(Engine& engine) override;
     void Pace(double targetFrameSeconds) override;
     bool IsHeadless() const override { return false; }
+    bool Deterministic() const override { return fixedStep > 0; }
 
     // Called for a quit request from the window system (closing the window, a signal); without
     // one the engine is asked to quit.
