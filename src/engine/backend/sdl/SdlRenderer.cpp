@@ -207,6 +207,8 @@ void SdlRenderer::ForgetTextures() {
     for (auto& [color, tile] : tiles)
         SDL_DestroyTexture(tile.texture);
     tiles.clear();
+    if (windowCopy) SDL_DestroyTexture(windowCopy);
+    windowCopy = nullptr;
     text.Clear();
 }
 
@@ -335,8 +337,10 @@ const SDL_FPoint* SdlRenderer::ConvexOutline(const DrawCommand& cmd, const Look&
     return outline.data();
 }
 
-void SdlRenderer::AddSpans(const SDL_FPoint* points, size_t n) {
+void SdlRenderer::AddSpans(const SDL_FPoint* points, size_t n, bool shared) {
     // Walks the two chains of the convex outline from its top corner down, one pixel row at a time.
+    // A pixel whose centre lies on the outline is its own, unless the outline shares its edges: then
+    // only on the top and left edges, so that it goes to one of the outlines meeting there.
     size_t topIndex = 0, bottomIndex = 0;
     for (size_t i = 1; i < n; ++i) {
         if (points[i].y < points[topIndex].y) topIndex = i;
@@ -345,7 +349,8 @@ void SdlRenderer::AddSpans(const SDL_FPoint* points, size_t n) {
     const float minY = points[topIndex].y, maxY = points[bottomIndex].y;
     const int top = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
     const int bottom =
-        std::min(static_cast<int>(targetHeight) - 1, static_cast<int>(std::floor(maxY - 0.5f)));
+        std::min(static_cast<int>(targetHeight) - 1, shared ? static_cast<int>(std::ceil(maxY - 0.5f)) - 1
+                                                            : static_cast<int>(std::floor(maxY - 0.5f)));
     if (bottom < top) return;
     struct Chain {
         const SDL_FPoint* points;
@@ -366,7 +371,8 @@ void SdlRenderer::AddSpans(const SDL_FPoint* points, size_t n) {
         const float xa = forward.X(yc, bottomIndex), xb = backward.X(yc, bottomIndex);
         const float left = std::min(xa, xb), right = std::max(xa, xb);
         const int x0 = static_cast<int>(std::ceil(left - 0.5f)),
-                  x1 = static_cast<int>(std::floor(right - 0.5f));
+                  x1 = shared ? static_cast<int>(std::ceil(right - 0.5f)) - 1
+                              : static_cast<int>(std::floor(right - 0.5f));
         if (x1 >= x0) spans.push_back({x0, y, x1 - x0 + 1, 1});
     }
 }
@@ -632,6 +638,7 @@ void SdlRenderer::DrawBlit(const DrawList& pass, SDL_Texture* target) {
 
 void SdlRenderer::UseTarget(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer, target);
+    currentTarget = target;
     int w = 0, h = 0;
     if (target)
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);

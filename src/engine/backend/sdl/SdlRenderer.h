@@ -62,6 +62,9 @@ public:
     void ForgetTextures();
     size_t TextureCount() const { return textures.size(); }
     size_t TileCount() const { return tiles.size(); }
+    // Whether the software renderer multiplies light maps and smears them on the pixels themselves
+    // (on by default); off, SDL's own blending does it, as on every other renderer.
+    void UseCpuLighting(bool on) { cpuLighting = on; }
     SdlTextCache& Text() { return text; }
 
     // The icon drawn for inline sprites of text (the coin).
@@ -118,7 +121,8 @@ private:
     // Strokes (outlines, lines) of one colour, for the software renderer: a quad per segment.
     bool IsStroke(const DrawCommand& command, const Look& look) const;
     // The pixel rows of a convex outline into spans; FillSpans draws and empties them.
-    void AddSpans(const SDL_FPoint* points, size_t count);
+    // shared: the outline is one of several that meet edge to edge (a mesh's triangles).
+    void AddSpans(const SDL_FPoint* points, size_t count, bool shared = false);
     void FillSpans(SDL_Color color, bool opaque);
     bool CanDrawFast(const DrawCommand& command, const Look& look);
     bool DrawFast(const DrawCommand& command, const Look& look);
@@ -137,6 +141,17 @@ private:
     bool FillMesh(const DrawList& pass, const DrawCommand& command, SDL_Color color, SDL_BlendMode mode);
     bool CopyScaled(const DrawList& pass, const DrawCommand& command, SDL_Texture* texture, SDL_Color color);
     bool DrawLightingBlit(const DrawList& pass, SDL_Texture* source, SDL_Texture* target);
+    // The software renderer's own ways for the two dearest parts of lighting, done on the pixels
+    // themselves: the light map multiplied over what the target holds (SDL would scale it to the
+    // target's size, then multiply, both a pixel at a time through its generic blitters), and the
+    // bleed and blur passes (five blended copies each). false: not possible here, draw the usual way.
+    bool MultiplyOnCpu(const DrawList& pass, const DrawCommand& command, SDL_Texture* lightMap,
+                       SDL_Color tint);
+    bool SmearOnCpu(SDL_Texture* source, SDL_Texture* target, bool bleed);
+    // A streaming texture of the window's size, through which lit pixels go back to the window.
+    SDL_Texture* WindowCopy();
+    // Reads the pixels of texture (a render target) into out, 0xAARRGGBB, top row first.
+    bool ReadTarget(SDL_Texture* texture, std::vector<uint32_t>& out, int& width, int& height);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, targetHeight - p.y}; }
 
     SDL_Renderer* renderer;
@@ -149,7 +164,17 @@ private:
     std::vector<SDL_FPoint> outline;           // scratch for convex shapes
     std::vector<SDL_Rect> spans;               // scratch for convex shapes
     std::vector<uint32_t> upload;              // scratch: a picture's rows as uploaded
+    std::vector<uint32_t> lightPixels;         // scratch: a light map read back
+    std::vector<uint32_t> targetPixels;        // scratch: what the target holds under the light map
+    std::vector<uint32_t> lightRows;    // scratch: the light map's rows stretched to the target's width
+    std::vector<int> columnAt;          // scratch: the light map's column left of each target column
+    std::vector<int> columnNext;        // scratch: and the one right of it
+    std::vector<uint16_t> byteWeights;  // scratch: how much of each the bytes of a target row take
+    std::vector<uint32_t> ownPixels, nextPixels;  // scratch: a light map row's pixels at those columns
+    SDL_Texture* windowCopy = nullptr;            // streams lit pixels back to the window
+    SDL_Texture* currentTarget = nullptr;         // nullptr: the window
     bool software = false;
+    bool cpuLighting = true;
     float targetWidth = 0;
     float targetHeight = 0;
     long long frames = 0;

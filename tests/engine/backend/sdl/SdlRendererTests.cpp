@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/SdlFontMetrics.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/render/BlendModes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +22,16 @@ using namespace engine;
 namespace {
 
 constexpr int Side = 64;
+
+// Smears and softens a light map once its camera has drawn it, as the light pass does.
+struct Smear : Component {
+    std::shared_ptr<RenderTexture> map, temporary;
+    Material bleed{std::string(shaders::LightBleed)}, blur{std::string(shaders::LightBlur)};
+    void OnAfterCameraRender(Camera&) override {
+        Graphics::Blit(map, temporary, bleed);
+        Graphics::Blit(temporary, map, blur);
+    }
+};
 
 // Blits a picture into a target every frame, as effects do from their ticks.
 struct Blitter : Component {
@@ -339,6 +350,118 @@ TEST_F(SdlRendererTest, PicturesAtTheirOwnSizeAreCopiedPixelForPixel) {
     const int stripeMiddles[] = {36, 44, 52, 62};
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(Near(At(stripeMiddles[k], 42), columns[k], 0.15f)) << k;
+}
+
+// The software renderer lights the world on the pixels themselves rather than through SDL's blending:
+// the light map's bleed and blur passes and the light map multiplied over the world must give what
+// SDL's own blending gives, on a target and on the window, with the map upright or mirrored, opaque
+// or not, and leave what is drawn above the light map as it is.
+TEST_F(SdlRendererTest, LightMapsAreSmearedAndMultipliedAsSdlWouldBlendThem) {
+    struct Case {
+        const char* name;
+        bool toWindow;
+        bool mirrored;
+        float mapAlpha;
+    } cases[] = {
+        {"target", false, false, 1},
+        {"window", true, false, 1},
+        {"mirrored", false, true, 1},
+        {"translucent map", false, false, 0.6f},
+    };
+    // The world: a picture whose every pixel differs, under the light map, and a white square above it.
+    auto world = std::make_shared<Texture>("World", Side, Side);
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x)
+            world->SetPixel(x, y, Color(0.3f + x / 100.0f, 0.2f + y / 90.0f, 0.9f - (x + y) / 150.0f));
+    }
+    const Color ambient(0.25f, 0.3f, 0.45f), glow(0.6f, 0.5f, 0.3f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The light map: the ambient light, and a light over the lower left quarter added to it.
+        auto map = std::make_shared<RenderTexture>(16, 16);
+        Camera* lights = MakeCamera(Color(ambient.r, ambient.g, ambient.b, c.mapAlpha), map, -1);
+        lights->SetCullingMask(1 << 3);
+        auto* smear = lights->Owner().AddComponent<Smear>();
+        smear->map = map;
+        smear->temporary = std::make_shared<RenderTexture>(16, 16);
+        SpriteRenderer* light = MakeSprite({-16, -16, 0}, 0, 3);
+        light->AddShape(Shape::Rect({0, 0}, {32, 32}, glow));
+        light->SetSharedMaterial(std::make_shared<Material>(std::string(shaders::LightsAdditive)));
+        Camera* eye = MakeCamera(Color::Black());
+        eye->SetCullingMask(1 << 0);
+        SpriteRenderer* below = MakeSprite({0, 0, 0});
+        below->SetPicture(world, {Side, Side});
+        SpriteRenderer* overlay = MakeSprite({0, 0, 0}, 10);
+        overlay->SetPicture(map, {Side, Side});
+        overlay->SetFlipY(c.mirrored);
+        overlay->SetSharedMaterial(std::make_shared<Material>(std::string(shaders::LightsMultiply)));
+        SpriteRenderer* above = MakeSprite({20, 20, 0}, 20);
+        above->AddShape(Shape::Rect({0, 0}, {6, 6}, Color::White()));
+
+        auto drawn = [&](bool ours) {
+            drawing->UseCpuLighting(ours);
+            Frames(1);
+            SDL_Texture* to = c.toWindow ? nullptr : screen;
+            drawing->DrawFrame(system, to);
+            std::vector<uint32_t> out(Side * Side, 0);
+            SDL_SetRenderTarget(renderer, to);
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), Side * 4),
+                      0);
+            return out;
+        };
+        const std::vector<uint32_t> theirs = drawn(false);
+        pixels = drawn(true);
+        for (Object* o : {&lights->Owner(), &eye->Owner(), &light->Owner(), &below->Owner(),
+                          &overlay->Owner(), &above->Owner()})
+            o->SetActive(false);
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((pixels[i] >> shift) & 255) -
+                                                 static_cast<int>((theirs[i] >> shift) & 255)));
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_TRUE(Near(At(52, 52), Color::White(), 0.01f))
+            << "what is drawn above the light map is lit too";
+        // Inside the lit quarter and away from it an opaque map's light is even, whatever the passes
+        // smeared (a translucent one loses a little to each pass).
+        if (c.mapAlpha < 1) continue;
+        const int litY = c.mirrored ? 52 : 12;
+        const Color w1 = world->GetPixel(12, litY), w2 = world->GetPixel(48, 48);
+        const Color both(ambient.r + glow.r, ambient.g + glow.g, ambient.b + glow.b);
+        EXPECT_TRUE(Near(At(12, litY), Color(w1.r * both.r, w1.g * both.g, w1.b * both.b), 0.02f));
+        EXPECT_TRUE(Near(At(48, 48), Color(w2.r * ambient.r, w2.g * ambient.g, w2.b * ambient.b), 0.02f));
+    }
+}
+
+// A light is a fan of triangles added into the light map: where two of them meet on a pixel's centre
+// (here along every spoke and the middle) the pixel gets the light once, not twice.
+TEST_F(SdlRendererTest, ALightsTrianglesAddTheirLightOncePerPixel) {
+    MakeCamera(Color::Black());
+    Object* o = Make("Light");
+    o->SetPosition({0.5f, 0.5f, 0});
+    auto* fan = o->AddComponent<MeshRenderer>();
+    fan->SetSharedMaterial(std::make_shared<Material>(std::string(shaders::LightsAdditive)));
+    fan->SetColor(Color(0.25f, 0.25f, 0.25f));
+    std::vector<Vector3> corners{{0, 0, 0}};
+    std::vector<int> triangles;
+    for (int k = 0; k < 8; ++k) {
+        const float x = k == 0 || k >= 6 ? 20.0f : k >= 2 && k <= 4 ? -20.0f : 0.0f;
+        const float y = k <= 2 ? 20.0f : k >= 4 && k <= 6 ? -20.0f : 0.0f;
+        corners.push_back({x, y, 0});
+        triangles.insert(triangles.end(), {0, k + 1, k == 7 ? 1 : k + 2});
+    }
+    fan->GetMesh().SetVertices(corners);
+    fan->GetMesh().SetTriangles(triangles);
+    Draw();
+    int lit = 0, twice = 0;
+    for (uint32_t p : pixels) {
+        const uint32_t g = (p >> 8) & 255;
+        lit += g > 0 ? 1 : 0;
+        twice += g > 70 ? 1 : 0;
+    }
+    EXPECT_EQ(twice, 0);
+    EXPECT_NEAR(lit, 40 * 40, 80);
 }
 
 }  // namespace
