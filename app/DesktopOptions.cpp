@@ -51,8 +51,8 @@ bool TakesValue(std::string_view name) {
 
 bool IsFlag(std::string_view name) {
     return name == "--windowed" || name == "--fullscreen" || name == "--mute" || name == "--offline" ||
-           name == "--short-run" || name == "--help" || name == "-h" || name == "--version" ||
-           name == "--rate-us";
+           name == "--short-run" || name == "--low-performance" || name == "--help" || name == "-h" ||
+           name == "--version" || name == "--rate-us";
 }
 
 std::string Quote(std::string_view s) {
@@ -75,6 +75,7 @@ const char* DesktopOptionsParser::Usage() {
            "  --language NAME      show the game in this language\n"
            "  --time-of-day HH:MM  hold the day cycle at this hour (12:00 full day, 00:00 night)\n"
            "  --short-run          short runs: the end section and its boss follow the first sections\n"
+           "  --low-performance    play as on a low-performance phone: without the lighting\n"
            "  --frames N           run N frames, then quit\n"
            "  --screenshot FILE    with --frames: write the last frame as a PNG (draws offscreen)\n"
            "  --script FILE        play recorded input from FILE (lines of frame number and action)\n"
@@ -115,6 +116,7 @@ DesktopCommandLine DesktopOptionsParser::Parse(const std::vector<std::string>& a
             if (name == "--offline") o.Offline = true;
             if (name == "--short-run") o.ShortRun = true;
             if (name == "--rate-us") o.RateUs = true;
+            if (name == "--low-performance") o.LowPerformance = true;
             continue;
         }
         // A link that the desktop opens with the program ("quenlow://CODE"): kept as data for the

@@ -19,6 +19,7 @@ struct DesktopOptions {
     int Height = 0;
     bool Mute = false;                 // --mute
     bool Offline = false;              // --offline
+    bool LowPerformance = false;       // --low-performance
     std::optional<int> Seed;           // --seed N
     std::optional<int> TimeOfDay;      // --time-of-day HH:MM, in minutes after midnight
     bool ShortRun = false;             // --short-run

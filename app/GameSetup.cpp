@@ -8,6 +8,7 @@
 #include "content/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -104,6 +105,9 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     localization.InstallSceneLoadedHandler(engine.Scenes());
 
     InstallStandIns(options);
+    // --low-performance: a phone with 1 GB of memory, which the game counts as a low-performance
+    // device and lights no scene on (for measuring what the lighting costs).
+    if (options.LowPerformance) engine::SystemInfo::SetSystemMemorySize(1024);
     game::RegisterGameScene();
     engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
     // --seed rolls the same run every time (the global generator is seeded by the program).

@@ -41,7 +41,7 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         add("--ads", "nofill");
         add("--consent", "not-required");
         add("--time-of-day", "07:05");
-        for (const char* flag : {"--fullscreen", "--mute", "--offline", "--short-run"})
+        for (const char* flag : {"--fullscreen", "--mute", "--offline", "--short-run", "--low-performance"})
             args.push_back(flag);
 
         auto line = DesktopOptionsParser::Parse(args);
@@ -59,7 +59,7 @@ TEST(DesktopOptions, ReadsEveryOptionSeparateOrJoined) {
         EXPECT_EQ(o.TimeOfDay, 7 * 60 + 5);
         EXPECT_EQ(o.StandInSwitches, (std::vector<std::pair<std::string, std::string>>{
                                          {"ads", "nofill"}, {"consent", "not-required"}}));
-        EXPECT_TRUE(o.Fullscreen && o.Mute && o.Offline && o.ShortRun);
+        EXPECT_TRUE(o.Fullscreen && o.Mute && o.Offline && o.ShortRun && o.LowPerformance);
         EXPECT_FALSE(o.Windowed);
     }
 }
