@@ -21,8 +21,18 @@ void FPSView::OnStarted() {
     }
 }
 
+bool FPSView::OnScreen() const {
+    if (Visible()) return true;
+    // Built with its button up and never shown through Show, so that the load, which puts away the
+    // screens that are shown, leaves it: then it is on screen while its content is on.
+    for (const auto& child : ContentChildren()) {
+        if (const engine::Object* o = child.Get(); o && o->ActiveSelf()) return true;
+    }
+    return false;
+}
+
 void FPSView::OnTick() {
-    if (!Visible()) return;
+    if (!OnScreen()) return;
     GuiView::OnTick();
     CountFrame(static_cast<float>(engine::Time::RealtimeSinceStartup()));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The developers' frame-rate readout: every 11th frame while it is visible it shows the frames per
+// The developers' frame-rate readout: every 11th frame while it is on screen it shows the frames per
 // second since its last update, rounded to the nearest whole number (halves to even). Its button shows
-// and hides the number.
+// and hides the number, which is counted all the while, so that it is there at the first tap.
 
 #include "engine/scene/Ref.h"
 #include "ui/GuiView.h"
@@ -27,6 +27,8 @@ public:
     void CountFrame(float now);
     // frames over seconds, rounded halves to even.
     static int Rate(int frames, float seconds);
+    // Shown, or with its content on without having been shown, as the game builds it.
+    bool OnScreen() const;
 };
 
 }  // namespace game
