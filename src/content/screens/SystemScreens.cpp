@@ -179,8 +179,9 @@ FPSView* BuildFPSView(Object* root) {
                                  {Shape::RoundedRect({-0.08f, -0.04f}, {0.06f, 0.12f}, 0.02f, palette::Text),
                                   Shape::RoundedRect({0, 0}, {0.06f, 0.2f}, 0.02f, palette::Text),
                                   Shape::RoundedRect({0.08f, 0.03f}, {0.06f, 0.26f}, 0.02f, palette::Text)});
-    // Over the dark rock beside the shaft, light text reads without a plate of its own.
-    view->Text = Value(anchor, "Text", {0.32f, 0},
+    // Over the dark rock beside the shaft, light text reads without a plate of its own; its box
+    // starts a little right of the button.
+    view->Text = Value(anchor, "Text", {0.7f, 0},
                        {3.2f, palette::Text, true, TextAnchor::MiddleLeft, {0.8f, 0.36f}}, "");
     return view;
 }
