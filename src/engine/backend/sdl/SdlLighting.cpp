@@ -1,6 +1,8 @@
 // The drawing the 2D lighting and the day cycle need from SDL_Renderer: light fans added into the
 // light map, the light map multiplied over the world, two pictures mixed by a factor, and the light
-// map's bleed and blur passes, made of shifted copies (SDL_Renderer has no shaders).
+// map's bleed and blur passes, made of shifted copies (SDL_Renderer has no shaders). The software
+// renderer multiplies and smears on the pixels themselves, read back and written again: SDL's generic
+// blitters took five of the six milliseconds a night frame's lighting cost, for the same result.
 
 #include <SDL.h>
 
