@@ -134,6 +134,38 @@ TEST_F(LightingTest, LightsRebuildEveryTenthFrameAtTheirOwnPhase) {
     EXPECT_LT(light->updateFrame, 10);
 }
 
+// Out of the game camera's view a light is left as it is; it is rebuilt in the first frame its reach
+// comes near the view, not at its next phase.
+TEST_F(LightingTest, ALightOutOfViewIsRebuiltOnlyOnceItComesNearTheView) {
+    auto* host = Make("Host")->AddComponent<game::WorldHost>();
+    engine::Object* eye = Make("GameCamera");
+    eye->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(8);
+    camera->SetAspect(0.5f);
+    host->GameCamera = [camera] { return camera; };
+    // Its reach (6 units) ends a unit beyond the margin below the view's bottom edge.
+    LightCircle* light = Light({0, -8 - 6 - LightCircle::ViewMargin - 1}, 0);
+    ASSERT_EQ(light->maxRange, 6);
+    Frames(1);
+    const auto rebuiltIn = [&](int frames) {
+        int rebuilt = 0;
+        for (int i = 0; i < frames; ++i) {
+            light->points.clear();
+            Frames(1);
+            rebuilt += light->points.empty() ? 0 : 1;
+        }
+        return rebuilt;
+    };
+    EXPECT_EQ(rebuiltIn(30), 0);
+    eye->SetPosition({0, -1.5f, -10});
+    EXPECT_EQ(rebuiltIn(1), 1);
+    EXPECT_EQ(rebuiltIn(30), 3);
+    // Sideways the same, by the view's width.
+    eye->SetPosition({-4 - light->maxRange - LightCircle::ViewMargin - 1, light->Owner().Position().y, -10});
+    EXPECT_EQ(rebuiltIn(30), 0);
+}
+
 class LightPassTest : public LightingTest {
 protected:
     LightPassTest() {

@@ -112,7 +112,7 @@ void RenderContext::End(DrawCommand& cmd) {
 }
 
 uint32_t RenderContext::Vertex(Vector2 local, const Color& color, Vector2 uv) {
-    Vector3 p = transform.Map(Flip(local));
+    Vector3 p = localOnly ? Vector3(Flip(local)) : transform.Map(Flip(local));
     list.Vertices.push_back({{p.x, p.y}, p.z, color, uv});
     return static_cast<uint32_t>(list.Vertices.size() - 1) - commandFirstVertex;
 }
@@ -284,6 +284,59 @@ void RenderContext::AddShape(const Shape& s, bool flipX_, bool flipY_) {
         }
     }
     flipX = flipY = false;
+}
+
+void RenderContext::AddShapes(const std::vector<Shape>& shapes, bool flipX_, bool flipY_, LocalShapes& kept) {
+    const float ppu = transform.PixelsPerUnit();
+    const float cut = look.HasCut ? look.Cut : 1.0f;
+    if (kept.PixelsPerUnit != ppu || kept.FlipX != flipX_ || kept.FlipY != flipY_ ||
+        kept.HasCut != look.HasCut || kept.Cut != cut || kept.Shapes != shapes) {
+        static DrawList scratch;
+        scratch.Reset();
+        RenderLook plain;
+        plain.HasCut = look.HasCut;
+        plain.Cut = look.Cut;
+        RenderContext local(scratch, transform, plain, 0, 0, 0);
+        local.localOnly = true;
+        for (const Shape& s : shapes)
+            local.AddShape(s, flipX_, flipY_);
+        kept.Parts.clear();
+        kept.Points.clear();
+        kept.Indices.clear();
+        for (const DrawCommand& cmd : scratch.Commands) {
+            kept.Parts.push_back({cmd.Source, cmd.Shape, cmd.Tint, static_cast<uint32_t>(kept.Points.size()),
+                                  cmd.VertexCount, static_cast<uint32_t>(kept.Indices.size()),
+                                  cmd.IndexCount});
+            for (uint32_t i = 0; i < cmd.VertexCount; ++i)
+                kept.Points.push_back(scratch.Vertices[cmd.FirstVertex + i].Position);
+            for (uint32_t i = 0; i < cmd.IndexCount; ++i)
+                kept.Indices.push_back(scratch.Indices[cmd.FirstIndex + i] - cmd.FirstVertex);
+        }
+        kept.Shapes = shapes;
+        kept.FlipX = flipX_;
+        kept.FlipY = flipY_;
+        kept.HasCut = look.HasCut;
+        kept.Cut = cut;
+        kept.PixelsPerUnit = ppu;
+    }
+    for (const LocalShapes::Part& part : kept.Parts) {
+        const Color c = Final(part.Tint);
+        DrawCommand& cmd = Begin(DrawKind::Triangles, part.Source, part.Shape, c);
+        const size_t v0 = list.Vertices.size(), i0 = list.Indices.size();
+        list.Vertices.resize(v0 + part.PointCount);
+        list.Indices.resize(i0 + part.IndexCount);
+        DrawVertex* vertex = list.Vertices.data() + v0;
+        const Vector2* point = kept.Points.data() + part.FirstPoint;
+        for (uint32_t i = 0; i < part.PointCount; ++i) {
+            const Vector3 p = transform.Map(point[i]);
+            vertex[i] = {{p.x, p.y}, p.z, c, {}};
+        }
+        uint32_t* index = list.Indices.data() + i0;
+        const uint32_t* from = kept.Indices.data() + part.FirstIndex;
+        for (uint32_t i = 0; i < part.IndexCount; ++i)
+            index[i] = commandFirstVertex + from[i];
+        End(cmd);
+    }
 }
 
 bool RenderContext::AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX_, bool flipY_,

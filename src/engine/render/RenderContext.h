@@ -48,6 +48,27 @@ struct RenderLook {
     static RenderLook Of(const Renderer& renderer);
 };
 
+// What AddShape writes for a list of shapes, untinted, in the renderer's local units (mirrored as
+// asked): kept by a renderer whose shapes stay as they are, so that a frame only maps its points
+// through the frame's transform instead of working out outlines and triangles again.
+struct LocalShapes {
+    struct Part {
+        DrawSource Source;
+        ShapeKind Shape;
+        Color Tint;
+        uint32_t FirstPoint, PointCount, FirstIndex, IndexCount;
+    };
+    std::vector<Part> Parts;
+    std::vector<Vector2> Points;
+    // From the part's first point.
+    std::vector<uint32_t> Indices;
+    // What they were made for: the outlines depend on the shapes, the mirroring, the filled share
+    // of circles and the pixels per unit (the number of a curve's segments).
+    std::vector<Shape> Shapes;
+    bool FlipX = false, FlipY = false, HasCut = false;
+    float Cut = 1, PixelsPerUnit = -1;
+};
+
 class RenderContext {
 public:
     // cache: where shapes that never change find their pictures (none: they are drawn one by one).
@@ -60,6 +81,9 @@ public:
 
     // A shape of the renderer, mirrored about the local axes when asked.
     void AddShape(const Shape& shape, bool flipX = false, bool flipY = false);
+    // The shapes one by one, as AddShape adds them, through the kept local geometry (made again first
+    // when it was made for other shapes, mirroring, fill or size).
+    void AddShapes(const std::vector<Shape>& shapes, bool flipX, bool flipY, LocalShapes& kept);
     // Shapes that never change, as one copy of their cached picture when the renderer is drawn
     // unturned and untinted; false: add them one by one. stale: hash was not the shapes' own.
     bool AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
@@ -98,6 +122,8 @@ private:
     bool flipX = false;
     bool flipY = false;
     uint32_t commandFirstVertex = 0;
+    // Vertices stay in local units (mirrored), for making a LocalShapes.
+    bool localOnly = false;
 };
 
 }  // namespace engine

@@ -99,8 +99,7 @@ const DrawList* RenderSystem::LastPassOf(const Camera& camera) const {
 
 void RenderSystem::OnRender() {
     ++framesRendered;
-    for (Renderer* r : Renderer::Active())
-        r->visible = false;
+    ++Renderer::drawStamp;
     cameras.clear();
     for (Camera* c : Camera::All()) {
         if (c->IsAlive() && c->IsActiveAndEnabled()) cameras.push_back(c);
@@ -135,7 +134,7 @@ void RenderSystem::RecordSorted(DrawList& list) {
     });
     for (const Candidate& c : candidates) {
         Renderer& r = *c.renderer;
-        r.visible = true;
+        r.visibleIn = Renderer::drawStamp;
         RenderContext context(list, c.transform, RenderLook::Of(r), r.Owner().InstanceId(), c.layer, c.order,
                               &shapeCache);
         r.Record(context);

@@ -79,7 +79,7 @@ void Renderer::OnActivated() {
 }
 
 void Renderer::OnDeactivated() {
-    visible = false;
+    visibleIn = 0;
     auto& r = ActiveRegistry();
     if (activeIndex < r.size() && r[activeIndex] == this) {
         r[activeIndex] = r.back();

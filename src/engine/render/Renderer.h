@@ -57,7 +57,7 @@ public:
     void SetColor(const Color& value) { color = value; }
 
     // Drawn by a camera in the last rendered frame.
-    bool IsVisible() const { return visible; }
+    bool IsVisible() const { return visibleIn != 0 && visibleIn == drawStamp; }
 
     const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterial = std::move(material); }
@@ -99,7 +99,10 @@ private:
     int sortingOrder = 0;
     RenderSpace space = RenderSpace::World;
     Color color = Color::White();
-    bool visible = false;
+    // The draw stamp of the last frame that drew this renderer; a frame's drawing begins with a new
+    // stamp, so that nothing needs to be marked unseen.
+    long long visibleIn = 0;
+    static inline long long drawStamp = 1;
     std::shared_ptr<Material> sharedMaterial;
     std::shared_ptr<Material> ownMaterial;
     MaterialPropertyBlock propertyBlock;

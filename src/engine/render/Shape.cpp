@@ -53,8 +53,11 @@ void Shape::LocalExtents(Vector2& min, Vector2& max) const {
         case ShapeKind::Rectangle:
         case ShapeKind::RoundedRectangle: {
             // A rotated rectangle: the box around its four corners.
-            float c = std::fabs(std::cos(Rotation * Mathf::Deg2Rad)),
-                  s = std::fabs(std::sin(Rotation * Mathf::Deg2Rad));
+            float c = 1, s = 0;
+            if (Rotation != 0) {
+                c = std::fabs(std::cos(Rotation * Mathf::Deg2Rad));
+                s = std::fabs(std::sin(Rotation * Mathf::Deg2Rad));
+            }
             float hx = (Size.x * c + Size.y * s) * 0.5f, hy = (Size.x * s + Size.y * c) * 0.5f;
             min = {Center.x - hx - pad, Center.y - hy - pad};
             max = {Center.x + hx + pad, Center.y + hy + pad};

@@ -73,8 +73,9 @@ void SpriteRenderer::Record(RenderContext& context) const {
         // Changed through a reference kept from Shapes(): worked out again next time.
         if (stale) hashed = false;
     }
-    for (const auto& s : shapes)
-        context.AddShape(s, flipX, flipY);
+    if (shapes.empty()) return;
+    if (!localShapes) localShapes = std::make_unique<LocalShapes>();
+    context.AddShapes(shapes, flipX, flipY, *localShapes);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shape.h"
 #include "engine/render/Texture.h"
@@ -65,6 +66,8 @@ private:
     // The hash of the shapes, for finding their picture; worked out again after any change.
     mutable uint64_t shapesHash = 0;
     mutable bool hashed = false;
+    // The shapes' outlines and triangles as last drawn one by one, made again when they change.
+    mutable std::unique_ptr<LocalShapes> localShapes;
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -45,8 +47,26 @@ void LightCircle::OnStarted() {
 }
 
 void LightCircle::OnLateTick() {
-    if (UpdateRate <= 0 || engine::Time::FrameCount() % UpdateRate != updateFrame) return;
+    if (UpdateRate <= 0) return;
+    const bool due = engine::Time::FrameCount() % UpdateRate == updateFrame;
+    if (!due && !missedRebuild) return;
+    if (!NearView()) {
+        missedRebuild = true;
+        return;
+    }
+    missedRebuild = false;
     Rebuild();
+}
+
+bool LightCircle::NearView() const {
+    const WorldHost* host = WorldHost::Find();
+    const engine::Camera* camera = host ? host->GameCamera() : nullptr;
+    if (!camera || !camera->IsAlive() || !camera->IsActiveAndEnabled()) return true;
+    const engine::Vector3 eye = camera->Owner().Position();
+    const engine::Vector3 at = Owner().Position();
+    const float halfHeight = camera->OrthographicSize(), halfWidth = halfHeight * camera->Aspect();
+    const float reach = std::max(maxRange, range) + ViewMargin;
+    return std::fabs(at.x - eye.x) <= halfWidth + reach && std::fabs(at.y - eye.y) <= halfHeight + reach;
 }
 
 void LightCircle::Rebuild() {

@@ -2,7 +2,9 @@
 // A light of the 2D lighting: a fan-shaped mesh around the light whose outline follows rays cast toward
 // the corners of the solid boxes in reach, so that blocks cast shadows. The light camera draws the fans
 // into the light map. Each light is rebuilt every UpdateRate frames, at a phase of its own, into buffers
-// made once.
+// made once. A light whose reach lies wholly outside the game camera's view (with a margin) is not
+// rebuilt, since nothing of its fan shows; it is rebuilt in the first frame its reach comes near the
+// view again.
 
 #include <array>
 #include <memory>
@@ -46,6 +48,11 @@ public:
     int UpdateRate = 10;
     int updateFrame = 0;
     bool DebugLog = false;
+    // Rebuilds left out while the light was out of view: the fan may no longer fit its surroundings.
+    bool missedRebuild = false;
+
+    // Units beyond the game camera's view within which a light still counts as in view.
+    static constexpr float ViewMargin = 2;
 
     void OnStarted() override;
     void OnLateTick() override;
@@ -65,6 +72,8 @@ public:
 
 private:
     engine::Vector2 Center() const;
+    // Whether the light's reach may show in the game camera's view (true without a game camera).
+    bool NearView() const;
     // Keeps points in angle order; one point per key, at most TOTAL_POINTS.
     void Insert(engine::Vector2 p);
     void Allocate();
