@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Affine.h"
 #include "engine/core/Layers.h"
@@ -34,14 +35,40 @@ LocalToPixel Compose(const Affine& worldToPixel, const Object& o) {
 }
 
 // The quick test before composing, for a camera whose view does not tilt out of the z = 0 plane (its
-// pixels do not depend on depth): whether the world box around the renderer's local box comes within
-// a pixel of the target. A box that fails is out of view for the exact test as well.
-bool NearView(const Bounds& local, const Object& o, const Affine& worldToPixel, float width, float height) {
-    const Affine& world = o.LocalToWorld();
-    const Vector3 center = worldToPixel.TransformPoint(world.TransformPoint(local.Center));
-    const Vector3 half = worldToPixel.AbsExtents(world.AbsExtents(local.Extents));
+// pixels do not depend on depth): whether a world box (centre and half size) comes within a pixel of
+// the target. A box that fails is out of view for the exact test as well.
+bool NearView(const Vector3& worldCenter, const Vector3& worldHalf, const Affine& worldToPixel, float width,
+              float height) {
+    const Vector3 center = worldToPixel.TransformPoint(worldCenter);
+    const Vector3 half = worldToPixel.AbsExtents(worldHalf);
     return center.x + half.x + 1 >= 0 && center.x - half.x - 1 <= width && center.y + half.y + 1 >= 0 &&
            center.y - half.y - 1 <= height;
+}
+
+// The world rectangle a flat camera's target shows (with the quick test's pixel around it), from
+// the x and y rows of world -> pixels; empty (min > max) when they cannot be inverted.
+void ViewRectangle(const Affine& worldToPixel, float width, float height, Vector2& min, Vector2& max) {
+    const float a = worldToPixel.M[0][0], b = worldToPixel.M[0][1], e = worldToPixel.M[0][3];
+    const float c = worldToPixel.M[1][0], d = worldToPixel.M[1][1], f = worldToPixel.M[1][3];
+    const float det = a * d - b * c;
+    min = {1, 1};
+    max = {0, 0};
+    if (!(std::fabs(det) > 1e-12f)) return;
+    const float corners[4][2] = {{-1, -1}, {width + 1, -1}, {-1, height + 1}, {width + 1, height + 1}};
+    for (int i = 0; i < 4; ++i) {
+        const float px = corners[i][0] - e, py = corners[i][1] - f;
+        const Vector2 p{(d * px - b * py) / det, (a * py - c * px) / det};
+        if (i == 0) {
+            min = max = p;
+        } else {
+            min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+        }
+    }
+    if (!(std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(max.x) && std::isfinite(max.y))) {
+        min = {1, 1};
+        max = {0, 0};
+    }
 }
 
 // Whether the local box, mapped to pixels, overlaps the target.
@@ -97,9 +124,39 @@ const DrawList* RenderSystem::LastPassOf(const Camera& camera) const {
     return nullptr;
 }
 
+void RenderSystem::SettleQuietRenderers() {
+    const auto& loose = Renderer::Loose();
+    // By index: settling takes a renderer out of the list (the last one takes its place).
+    for (size_t i = 0; i < loose.size();) {
+        Renderer* r = loose[i];
+        if (!Drawable(r) || r->Space() != RenderSpace::World || !r->KeepsBounds()) {
+            ++i;
+            continue;
+        }
+        const Bounds local = r->LocalBounds();
+        const Affine& world = r->Owner().LocalToWorld();
+        const Vector3 center = world.TransformPoint(local.Center), half = world.AbsExtents(local.Extents);
+        if (r->quietFrames >= 0 && local.Center == r->keptLocal.Center &&
+            local.Extents == r->keptLocal.Extents && center == r->keptCenter && half == r->keptHalf) {
+            if (++r->quietFrames >= QuietFramesToSettle && half.x <= Renderer::SettledCell &&
+                half.y <= Renderer::SettledCell) {
+                r->Settle();
+                continue;
+            }
+        } else {
+            r->keptLocal = local;
+            r->keptCenter = center;
+            r->keptHalf = half;
+            r->quietFrames = 0;
+        }
+        ++i;
+    }
+}
+
 void RenderSystem::OnRender() {
     ++framesRendered;
     ++Renderer::drawStamp;
+    SettleQuietRenderers();
     cameras.clear();
     for (Camera* c : Camera::All()) {
         if (c->IsAlive() && c->IsActiveAndEnabled()) cameras.push_back(c);
@@ -184,16 +241,36 @@ void RenderSystem::DrawCamera(Camera& camera) {
         const int mask = camera.CullingMask();
         const float nearClip = camera.NearClipPlane(), farClip = camera.FarClipPlane();
         candidates.clear();
-        for (Renderer* r : Renderer::Active()) {
+        // The exact tests and the composing, for a renderer near the view.
+        const auto consider = [&](Renderer* r, const Bounds& local) {
+            const Object& o = r->Owner();
+            LocalToPixel t = Compose(worldToPixel, o);
+            if (t.Origin.z < nearClip || t.Origin.z > farClip) return;
+            if (!InsideView(local, t, width, height)) return;
+            candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});
+        };
+        for (Renderer* r : Renderer::Loose()) {
             if (!Drawable(r) || r->Space() != RenderSpace::World) continue;
             const Object& o = r->Owner();
             if (!OnLayer(mask, o.Layer())) continue;
             const Bounds local = r->LocalBounds();
-            if (flat && !NearView(local, o, worldToPixel, width, height)) continue;
-            LocalToPixel t = Compose(worldToPixel, o);
-            if (t.Origin.z < nearClip || t.Origin.z > farClip) continue;
-            if (!InsideView(local, t, width, height)) continue;
-            candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});
+            if (flat) {
+                const Affine& world = o.LocalToWorld();
+                if (!NearView(world.TransformPoint(local.Center), world.AbsExtents(local.Extents),
+                              worldToPixel, width, height))
+                    continue;
+            }
+            consider(r, local);
+        }
+        // Settled renderers: only the cells in view, by their kept boxes.
+        if (Renderer::SettledCount() > 0) {
+            Vector2 viewMin{1, 1}, viewMax{0, 0};
+            if (flat) ViewRectangle(worldToPixel, width, height, viewMin, viewMax);
+            Renderer::ForEachSettled(viewMin, viewMax, [&](Renderer* r) {
+                if (!Drawable(r) || !OnLayer(mask, r->Owner().Layer())) return;
+                if (flat && !NearView(r->keptCenter, r->keptHalf, worldToPixel, width, height)) return;
+                consider(r, r->keptLocal);
+            });
         }
         RecordSorted(list);
     }
@@ -206,7 +283,8 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
 void RenderSystem::DrawOverlay() {
     candidates.clear();
-    for (Renderer* r : Renderer::Active()) {
+    // Screen renderers never settle.
+    for (Renderer* r : Renderer::Loose()) {
         if (!Drawable(r) || r->Space() != RenderSpace::Screen) continue;
         LocalToPixel t = Compose(Affine{}, r->Owner());
         candidates.push_back({r, t, r->SortingLayer(), r->SortingOrder(), t.Origin.z, r->Sequence()});

@@ -62,6 +62,9 @@ private:
         float depth;
         long long sequence;
     };
+    // Loose renderers whose box stayed the same this many frames settle (see Renderer).
+    static constexpr int QuietFramesToSettle = 2;
+    void SettleQuietRenderers();
     DrawList& NewPass(PassKind kind);
     void DrawCamera(Camera& camera);
     void DrawOverlay();

@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -12,6 +16,27 @@ std::vector<Renderer*>& Registry() {
 std::vector<Renderer*>& ActiveRegistry() {
     static std::vector<Renderer*> renderers;
     return renderers;
+}
+std::vector<Renderer*>& LooseRegistry() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+// Cells stay in the map once made (empty or not), so that pointers to their lists stay good.
+std::unordered_map<long long, std::vector<Renderer*>>& Cells() {
+    static std::unordered_map<long long, std::vector<Renderer*>> cells;
+    return cells;
+}
+size_t& SettledTotal() {
+    static size_t total = 0;
+    return total;
+}
+long long CellKey(long long x, long long y) {
+    return x * 0x100000000LL + (y & 0xffffffffLL);
+}
+// The cell column or row of a coordinate, clamped far beyond any world.
+long long CellOf(float v) {
+    const float c = std::floor(v / Renderer::SettledCell);
+    return static_cast<long long>(std::clamp(c, -1e9f, 1e9f));
 }
 long long& NextSequence() {
     static long long next = 1;
@@ -71,11 +96,23 @@ const std::vector<Renderer*>& Renderer::Active() {
     return ActiveRegistry();
 }
 
+const std::vector<Renderer*>& Renderer::Loose() {
+    return LooseRegistry();
+}
+
+size_t Renderer::SettledCount() {
+    return SettledTotal();
+}
+
 void Renderer::OnActivated() {
     if (activeIndex != NotActive) return;
     auto& r = ActiveRegistry();
     activeIndex = r.size();
     r.push_back(this);
+    auto& loose = LooseRegistry();
+    looseIndex = loose.size();
+    loose.push_back(this);
+    quietFrames = -1;
 }
 
 void Renderer::OnDeactivated() {
@@ -87,6 +124,78 @@ void Renderer::OnDeactivated() {
         r.pop_back();
     }
     activeIndex = NotActive;
+    if (Settled()) {
+        Unsettle();
+    }
+    auto& loose = LooseRegistry();
+    if (looseIndex < loose.size() && loose[looseIndex] == this) {
+        loose[looseIndex] = loose.back();
+        loose[looseIndex]->looseIndex = looseIndex;
+        loose.pop_back();
+    }
+    looseIndex = NotActive;
+}
+
+void Renderer::Settle() {
+    if (Settled() || activeIndex == NotActive) return;
+    auto& loose = LooseRegistry();
+    if (looseIndex < loose.size() && loose[looseIndex] == this) {
+        loose[looseIndex] = loose.back();
+        loose[looseIndex]->looseIndex = looseIndex;
+        loose.pop_back();
+    }
+    looseIndex = NotActive;
+    cell = CellKey(CellOf(keptCenter.x), CellOf(keptCenter.y));
+    auto& members = Cells()[cell];
+    cellIndex = members.size();
+    members.push_back(this);
+    ++SettledTotal();
+    WatchTransform();
+}
+
+void Renderer::Unsettle() {
+    quietFrames = -1;
+    if (!Settled()) return;
+    auto& members = Cells()[cell];
+    if (cellIndex < members.size() && members[cellIndex] == this) {
+        members[cellIndex] = members.back();
+        members[cellIndex]->cellIndex = cellIndex;
+        members.pop_back();
+    }
+    cell = NoCell;
+    --SettledTotal();
+    if (activeIndex == NotActive) return;
+    auto& loose = LooseRegistry();
+    looseIndex = loose.size();
+    loose.push_back(this);
+}
+
+std::vector<std::vector<Renderer*>*>& Renderer::SettledCells(Vector2 min, Vector2 max) {
+    static std::vector<std::vector<Renderer*>*> found;
+    found.clear();
+    auto& cells = Cells();
+    const bool all = !(min.x <= max.x && min.y <= max.y);
+    const long long x0 = all ? 0 : CellOf(min.x) - 1, x1 = all ? -1 : CellOf(max.x) + 1;
+    const long long y0 = all ? 0 : CellOf(min.y) - 1, y1 = all ? -1 : CellOf(max.y) + 1;
+    if (all || (x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(cells.size())) {
+        for (auto& entry : cells) {
+            if (entry.second.empty()) continue;
+            if (!all) {
+                const long long x = entry.first >> 32;
+                const long long y = static_cast<int32_t>(entry.first & 0xffffffffLL);
+                if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+            }
+            found.push_back(&entry.second);
+        }
+        return found;
+    }
+    for (long long x = x0; x <= x1; ++x) {
+        for (long long y = y0; y <= y1; ++y) {
+            auto it = cells.find(CellKey(x, y));
+            if (it != cells.end() && !it->second.empty()) found.push_back(&it->second);
+        }
+    }
+    return found;
 }
 
 Material& Renderer::GetMaterial() {

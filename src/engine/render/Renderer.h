@@ -45,12 +45,32 @@ public:
     void OnActivated() final;
     void OnDeactivated() final;
 
+    // Settled renderers: a world renderer whose box (its world transform and its LocalBounds) stayed
+    // the same for a few frames, and whose class hears of every change of its LocalBounds
+    // (KeepsBounds), waits in a grid of world cells with its box kept, so that a camera visits
+    // only the cells in its view; any change of its transform or bounds puts it back among the
+    // loose ones, which every camera visits. Cells are SettledCell units square; a box more than a
+    // cell wide never settles.
+    static constexpr float SettledCell = 4;
+    // The active renderers not settled, in no particular order.
+    static const std::vector<Renderer*>& Loose();
+    static size_t SettledCount();
+    // Calls visit on every settled renderer whose cell lies within the world rectangle grown by a
+    // cell (all of them for an empty rectangle, min > max).
+    template <typename Visit>
+    static void ForEachSettled(Vector2 min, Vector2 max, Visit&& visit);
+    bool Settled() const { return cell != NoCell; }
+    void OnWorldTransformChanged() override { Unsettle(); }
+
     int SortingLayer() const { return sortingLayer; }
     void SetSortingLayer(int value) { sortingLayer = value; }
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value) { sortingOrder = value; }
     RenderSpace Space() const { return space; }
-    void SetSpace(RenderSpace value) { space = value; }
+    void SetSpace(RenderSpace value) {
+        space = value;
+        Unsettle();
+    }
 
     // Multiplied into everything the renderer draws.
     const Color& GetColor() const { return color; }
@@ -90,6 +110,12 @@ public:
     // Writes what this renderer draws into the pass; the render system calls it.
     virtual void Record(RenderContext& context) const = 0;
 
+protected:
+    // Whether LocalBounds changes only together with a call of BoundsChanged (so the renderer may
+    // settle); false by default.
+    virtual bool KeepsBounds() const { return false; }
+    void BoundsChanged() { Unsettle(); }
+
     long long Sequence() const { return sequenceNumber; }
 
 private:
@@ -110,6 +136,29 @@ private:
     size_t registryIndex = 0;
     size_t activeIndex = NotActive;
     static constexpr size_t NotActive = static_cast<size_t>(-1);
+
+    void Unsettle();
+    // Into its cell, by the kept box's centre.
+    void Settle();
+    static std::vector<std::vector<Renderer*>*>& SettledCells(Vector2 min, Vector2 max);
+    // The box as last seen by the render system (world centre and half size, and local box) and for
+    // how many frames in a row it stayed the same.
+    Bounds keptLocal;
+    Vector3 keptCenter, keptHalf;
+    int quietFrames = -1;
+    size_t looseIndex = NotActive;
+    static constexpr long long NoCell = static_cast<long long>(0x7fffffffffffffffLL);
+    long long cell = NoCell;
+    size_t cellIndex = 0;
 };
+
+template <typename Visit>
+void Renderer::ForEachSettled(Vector2 min, Vector2 max, Visit&& visit) {
+    for (std::vector<Renderer*>* members : SettledCells(min, max)) {
+        // By index: a visit does not settle or unsettle, but stays safe if it does.
+        for (size_t i = 0; i < members->size(); ++i)
+            visit((*members)[i]);
+    }
+}
 
 }  // namespace engine

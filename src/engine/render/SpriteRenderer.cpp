@@ -7,6 +7,7 @@ namespace engine {
 
 Shape& SpriteRenderer::AddShape(Shape shape) {
     hashed = false;
+    BoundsChanged();
     shapes.push_back(std::move(shape));
     return shapes.back();
 }
@@ -14,6 +15,7 @@ Shape& SpriteRenderer::AddShape(Shape shape) {
 void SpriteRenderer::SetPicture(std::shared_ptr<Texture> texture, Vector2 size) {
     picture = std::move(texture);
     pictureSize = size;
+    BoundsChanged();
 }
 
 Vector2 SpriteRenderer::PictureSize() const {

@@ -19,18 +19,24 @@ public:
     static constexpr float PixelsPerUnit = 100;
 
     const std::vector<Shape>& Shapes() const { return shapes; }
+    // The shapes to change in place. The sprite then no longer settles (see Renderer): a reference
+    // kept from here may change them unannounced.
     std::vector<Shape>& Shapes() {
         hashed = false;
+        shapesShared = true;
+        BoundsChanged();
         return shapes;
     }
     Shape& AddShape(Shape shape);
     void SetShapes(std::vector<Shape> value) {
         shapes = std::move(value);
         hashed = false;
+        BoundsChanged();
     }
     void ClearShapes() {
         shapes.clear();
         hashed = false;
+        BoundsChanged();
     }
 
     // Shapes that stay as they are (a block's look, a coin): drawn, whenever the sprite stands
@@ -42,18 +48,35 @@ public:
     // size in local units; zero: the picture's pixels at PixelsPerUnit.
     void SetPicture(std::shared_ptr<Texture> texture, Vector2 size = {});
     Vector2 PictureSize() const;
-    void SetPictureSize(Vector2 size) { pictureSize = size; }
+    void SetPictureSize(Vector2 size) {
+        pictureSize = size;
+        BoundsChanged();
+    }
     Vector2 PictureCenter() const { return pictureCenter; }
-    void SetPictureCenter(Vector2 center) { pictureCenter = center; }
+    void SetPictureCenter(Vector2 center) {
+        pictureCenter = center;
+        BoundsChanged();
+    }
 
     // Mirror everything about the local y axis (FlipX) or x axis (FlipY).
     bool FlipX() const { return flipX; }
-    void SetFlipX(bool value) { flipX = value; }
+    void SetFlipX(bool value) {
+        flipX = value;
+        BoundsChanged();
+    }
     bool FlipY() const { return flipY; }
-    void SetFlipY(bool value) { flipY = value; }
+    void SetFlipY(bool value) {
+        flipY = value;
+        BoundsChanged();
+    }
 
     Bounds LocalBounds() const override;
     void Record(RenderContext& context) const override;
+
+protected:
+    // Not once the shapes were handed out for changing, nor while the box follows a picture's own
+    // size (a render target may change it).
+    bool KeepsBounds() const override { return !shapesShared && !(picture && pictureSize == Vector2{}); }
 
 private:
     std::vector<Shape> shapes;
@@ -63,6 +86,7 @@ private:
     bool flipX = false;
     bool flipY = false;
     bool staticShapes = false;
+    bool shapesShared = false;
     // The hash of the shapes, for finding their picture; worked out again after any change.
     mutable uint64_t shapesHash = 0;
     mutable bool hashed = false;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+void Component::WatchTransform() {
+    owner->transformWatched = true;
+}
+
 void Component::SetEnabled(bool value) {
     FrameContext::Current().Objects().SetEnabled(this, value);
 }

@@ -74,6 +74,12 @@ public:
     virtual void OnAfterCameraRender(Camera& camera) {}
     virtual void OnAnimatorStateEntered(Animator& animator, std::string_view state, int layer) {}
     virtual void OnAnimatorStateExited(Animator& animator, std::string_view state, int layer) {}
+    // After WatchTransform: the object's world position, rotation or scale changed (its own, or a
+    // parent's, or its parent), at the first change after the world values were last read.
+    virtual void OnWorldTransformChanged() {}
+    // From now on, changes of the object's world transform reach its components'
+    // OnWorldTransformChanged.
+    void WatchTransform();
 
     // Animated values by property name ("color.a", "material._CutVal", ...), set by animation clips and
     // timelines. False when this component has no property of that name.

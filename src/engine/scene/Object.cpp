@@ -164,6 +164,10 @@ void Object::TransformChanged() {
     // Everything below an out-of-date object is out of date already.
     if (worldDirty) return;
     worldDirty = true;
+    if (transformWatched) {
+        for (const auto& c : components)
+            c->OnWorldTransformChanged();
+    }
     for (Object* k : children)
         k->TransformChanged();
 }

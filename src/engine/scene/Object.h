@@ -170,6 +170,8 @@ private:
     mutable Quaternion worldRotation;
     mutable Vector3 worldScale = Vector3::One();
     mutable bool worldDirty = true;
+    // A component asked to hear of transform changes.
+    bool transformWatched = false;
 };
 
 // Deferred to the end of the frame, idempotent. Children go first: OnDeactivated, then OnDestroyed.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,99 @@ TEST_F(RenderSystemTest, CullingFollowsTheEdgeOfTheViewAndMovedParents) {
     cam->Owner().SetRotation(Quaternion::Euler(0, 0, 90));
     Frames(1);
     EXPECT_EQ(DrawnObjects(CameraPass(*cam)), (std::vector<int>{Id(inside), Id(outside)}));
+}
+
+// A sprite that stood still for a few frames settles and is then found by the cells in view; every
+// change of its box, its camera, its layer or its activity still shows in the next frame.
+TEST_F(RenderSystemTest, SettledSpritesAreDrawnWhereverTheirChangesTakeThem) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        std::function<void(SpriteRenderer&, Camera&)> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"still in view", {0, 0, 0}, [](SpriteRenderer&, Camera&) {}, true},
+        {"moved out",
+         {0, 0, 0},
+         [](SpriteRenderer& r, Camera&) {
+             r.Owner().SetPosition({20, 0, 0});
+         },
+         false},
+        {"moved in",
+         {20, 0, 0},
+         [](SpriteRenderer& r, Camera&) {
+             r.Owner().SetPosition({1, 1, 0});
+         },
+         true},
+        {"carried in by its parent",
+         {20, 0, 0},
+         [](SpriteRenderer& r, Camera&) {
+             Object* parent = Object::Create("parent");
+             r.Owner().SetParent(parent);
+             parent->SetPosition({-19, 0, 0});
+         },
+         true},
+        {"grown into view",
+         {4, 0, 0},
+         [](SpriteRenderer& r, Camera&) {
+             r.SetShapes({Shape::Rect({0, 0}, {4, 1}, Color::Red())});
+         },
+         true},
+        {"the camera came to it",
+         {0, 40, 0},
+         [](SpriteRenderer&, Camera& c) {
+             c.Owner().SetPosition({0, 39, -10});
+         },
+         true},
+        {"the camera turned to it",
+         {4, 0, 0},
+         [](SpriteRenderer&, Camera& c) { c.Owner().SetRotation(Quaternion::Euler(0, 0, 90)); },
+         true},
+        {"left the mask", {0, 0, 0}, [](SpriteRenderer& r, Camera&) { r.Owner().SetLayer(4); }, false},
+        {"switched off", {0, 0, 0}, [](SpriteRenderer& r, Camera&) { r.Owner().SetActive(false); }, false},
+        {"switched off and on",
+         {0, 0, 0},
+         [](SpriteRenderer& r, Camera&) {
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+         },
+         true},
+        // Drawn by the overlay pass instead.
+        {"a screen sprite now",
+         {0, 0, 0},
+         [](SpriteRenderer& r, Camera&) { r.SetSpace(RenderSpace::Screen); },
+         false},
+    };
+    for (const Case& c : cases) {
+        Camera* cam = MakeCamera(c.name);
+        cam->SetCullingMask(1 << 0);
+        auto* square = MakeSquare(c.name, c.at);
+        Frames(4);
+        EXPECT_TRUE(square->Settled()) << c.name;
+        c.change(*square, *cam);
+        Frames(1);
+        const std::vector<int> drawn = DrawnObjects(CameraPass(*cam));
+        EXPECT_EQ(drawn.size() == 1 && drawn[0] == Id(square), c.drawn) << c.name;
+        EXPECT_EQ(square->IsVisible(), c.drawn || square->Space() == RenderSpace::Screen) << c.name;
+        Destroy(&cam->Owner());
+        Destroy(&square->Owner());
+        Frames(1);
+    }
+}
+
+// Shapes handed out for changing may change unannounced: such a sprite never settles, and a change
+// made through the kept reference shows.
+TEST_F(RenderSystemTest, ASpriteWhoseShapesWereHandedOutStaysLoose) {
+    Camera* cam = MakeCamera();
+    auto* square = MakeSquare("square", {4, 0, 0});
+    std::vector<Shape>& shapes = square->Shapes();
+    Frames(4);
+    EXPECT_FALSE(square->Settled());
+    EXPECT_TRUE(DrawnObjects(CameraPass(*cam)).empty());
+    shapes[0].Size = {4, 1};
+    Frames(1);
+    EXPECT_EQ(DrawnObjects(CameraPass(*cam)), std::vector<int>{Id(square)});
 }
 
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrderIntoTheirTargets) {
