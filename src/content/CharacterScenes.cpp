@@ -21,6 +21,8 @@ namespace game {
 
 namespace {
 
+constexpr float ToolDepth = 0.01f;
+
 // What sets the characters apart in play: each one brings an item of its own.
 std::vector<std::string> BuiltInItemsOf(const std::string& scene) {
     if (scene == "miner") return {"HardBoots"};
@@ -54,10 +56,16 @@ engine::PrefabRef CharacterFigure(const std::string& scene) {
         figure = engine::MakePrefab(scene, [scene](engine::Object* parent) {
             engine::Object* root = engine::Object::Create(scene, parent);
             engine::Object* model = engine::Object::Create("Model", root);
-            AddCharacterLooks(model, CharacterStyles::ForName(scene));
-            // Among the screens' shapes, in front of its plate by depth alone.
-            for (auto* sprite : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            const CharacterLook look = AddCharacterLooks(model, CharacterStyles::ForName(scene));
+            // Among the screens' shapes, in front of its plate by depth alone: a sorting order would
+            // draw the tool over every screen and the body under the plate's lifted picture. The
+            // tool stands a hair in front of the body instead.
+            for (auto* sprite : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
                 sprite->SetSortingLayer(0);
+                sprite->SetSortingOrder(0);
+            }
+            if (engine::Object* tool = look.Hammer)
+                tool->SetLocalPosition(tool->LocalPosition() - engine::Vector3{0, 0, ToolDepth});
             model->AddComponent<engine::Animator>()->SetController(DiggerAnimations::ControllerFor(scene));
             return root;
         });

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "engine/text/Localization.h"
@@ -214,6 +216,51 @@ TEST_F(CharacterBoardTest, TheFreeScreenLendsAndReturnsTheBoardAndKeepsTheRescue
     EXPECT_TRUE(board->GuiScroll->TouchEnabled());
     EXPECT_EQ(Parent().LocalPosition(), rest);
     EXPECT_EQ(Parent().LocalScale(), Vector3::One());
+}
+
+// The lifted plate shows the whole figure in front of its picture, and no figure left on the board
+// draws over the screen's play button.
+TEST_F(CharacterBoardTest, TheFreeScreenDrawsTheWholeFigureOverItsPictureAndUnderItsButton) {
+    engine::RenderSystem& render = engine::RenderSystem::Install(engine);
+    game::CharacterFreeView* free = views->CharacterFree.Get();
+    free->ShowAnimated();
+    Frames(30);
+    Object* figure = Plate("digger")->characterTors->CurrentObject();
+    ASSERT_NE(figure, nullptr);
+    // The game's GUI camera draws the figures' layer too.
+    camera->SetCullingMask(camera->CullingMask() | (1 << figure->Layer()));
+    Frames(1);
+    const engine::DrawList* pass = render.LastPassOf(*camera);
+    ASSERT_NE(pass, nullptr);
+    auto first = [pass](const Object& o) {
+        for (size_t i = 0; i < pass->Commands.size(); ++i) {
+            if (pass->Commands[i].ObjectId == o.InstanceId()) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    Object* body = figure->Find("Model");
+    ASSERT_NE(body, nullptr);
+    Object* tool = body->Find("Hammer");
+    ASSERT_NE(tool, nullptr);
+    const int picture = first(*Plate("digger")->PlateContent);
+    ASSERT_GE(picture, 0);
+    EXPECT_GT(first(*body), picture) << "the body";
+    EXPECT_GT(first(*tool), first(*body)) << "the tool, in front of the body";
+    EXPECT_GT(first(Plate("digger")->NamePlate->Owner()), picture) << "the name";
+
+    int button = static_cast<int>(pass->Commands.size());
+    for (const auto* r : free->PlayButton->Owner().GetComponentsInChildren<engine::Renderer>(false)) {
+        const int at = first(r->Owner());
+        if (at >= 0) button = std::min(button, at);
+    }
+    for (const char* other : {"miner", "robot"}) {
+        for (const auto* r : Plate(other)->Owner().GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+            for (size_t i = 0; i < pass->Commands.size(); ++i) {
+                if (pass->Commands[i].ObjectId != r->Owner().InstanceId()) continue;
+                EXPECT_LT(static_cast<int>(i), button) << other << " " << r->Owner().Name();
+            }
+        }
+    }
 }
 
 // After a purchase the buy screen hands over to the get screen and the board does not come back;

@@ -146,7 +146,9 @@ CharacterSelectItem* AddPlate(Object* parent, const std::string& scene, Vector2 
     effect->SetActive(false);
     item->Effect = effect;
 
-    Object* carousel = Make("Tors", b);
+    // On the picture, so that the pop-ups lifting the picture out of the board lift the figure, its
+    // name and its price with it.
+    Object* carousel = Make("Tors", item->PlateContent.Get());
     auto* tors = carousel->AddComponent<CharacterTorsSelect>();
     Object* figuresParent = Make("Figures", carousel, {}, -0.05f);
     tors->objectsTemp = figuresParent;
