@@ -151,7 +151,15 @@ void Game::FillDiggerHost(DiggerHost& digger) {
     digger.CharacterDown = [this] {
         StartRoutine(FadeTime(0.1f, 0.8f, 0.01f));
         if (const game::GameCamera* rig = GameCamera.Get()) {
-            if (engine::ParticleSystem* flash = rig->ScreenFlash.Get()) flash->Play();
+            if (engine::ParticleSystem* flash = rig->ScreenFlash.Get()) {
+                // The burst comes from the character, wherever the camera frames it.
+                if (const Digger* d = Player()) {
+                    const engine::Vector3 at = d->Owner().Position();
+                    engine::Object& o = flash->Owner();
+                    o.SetPosition({at.x, at.y, o.Position().z});
+                }
+                flash->Play();
+            }
         }
         HideInGameButtons();
     };

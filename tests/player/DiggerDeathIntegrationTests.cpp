@@ -2,9 +2,11 @@
 // the revival, and the end of a run that was not continued.
 #include <gtest/gtest.h>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Prefab.h"
+#include "game/GameCamera.h"
 #include "player/Digger.h"
 #include "support/GameFixture.h"
 #include "ui/LoseView.h"
@@ -86,6 +88,21 @@ TEST_F(DiggerDeathGameTest, ThreeOffersInTheFirstRunThenTwoAfterEachRestart) {
     Kill();
     EXPECT_FALSE(WaitForOffer());
     EXPECT_TRUE(game->Restarting());
+}
+
+// The death's flash bursts from the character, not from the middle of the view.
+TEST_F(DiggerDeathGameTest, TheDeathFlashBurstsFromTheCharacter) {
+    Load();
+    ASSERT_TRUE(RunUntilReady());
+    engine::ParticleSystem* flash = camera->ScreenFlash.Get();
+    ASSERT_NE(flash, nullptr);
+    // The view framed away from the character, as the camera's look-ahead frames it.
+    camera->Owner().SetPosition(camera->Owner().Position() + Vector3{3, 2, 0});
+    const Vector3 at = Player()->Owner().Position();
+    Kill();
+    EXPECT_TRUE(flash->IsPlaying());
+    EXPECT_NEAR(flash->Owner().Position().x, at.x, 1e-3f);
+    EXPECT_NEAR(flash->Owner().Position().y, at.y, 1e-3f);
 }
 
 TEST_F(DiggerDeathGameTest, ARefusedContinueShowsTheEndOfRunScreenOnlyForARunWithCoinsAfterTheTutorial) {
