@@ -38,6 +38,16 @@ long long CellOf(float v) {
     const float c = std::floor(v / Renderer::SettledCell);
     return static_cast<long long>(std::clamp(c, -1e9f, 1e9f));
 }
+// Takes self out of list, where its index member says it stands (the last one takes its place).
+void TakeOut(std::vector<Renderer*>& list, size_t Renderer::*index, Renderer* self) {
+    const size_t at = self->*index;
+    if (at < list.size() && list[at] == self) {
+        list[at] = list.back();
+        list[at]->*index = at;
+        list.pop_back();
+    }
+}
+
 long long& NextSequence() {
     static long long next = 1;
     return next;
@@ -80,12 +90,7 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     OnDeactivated();
-    auto& r = Registry();
-    if (registryIndex < r.size() && r[registryIndex] == this) {
-        r[registryIndex] = r.back();
-        r[registryIndex]->registryIndex = registryIndex;
-        r.pop_back();
-    }
+    TakeOut(Registry(), &Renderer::registryIndex, this);
 }
 
 const std::vector<Renderer*>& Renderer::All() {
@@ -117,33 +122,16 @@ void Renderer::OnActivated() {
 
 void Renderer::OnDeactivated() {
     visibleIn = 0;
-    auto& r = ActiveRegistry();
-    if (activeIndex < r.size() && r[activeIndex] == this) {
-        r[activeIndex] = r.back();
-        r[activeIndex]->activeIndex = activeIndex;
-        r.pop_back();
-    }
+    TakeOut(ActiveRegistry(), &Renderer::activeIndex, this);
     activeIndex = NotActive;
-    if (Settled()) {
-        Unsettle();
-    }
-    auto& loose = LooseRegistry();
-    if (looseIndex < loose.size() && loose[looseIndex] == this) {
-        loose[looseIndex] = loose.back();
-        loose[looseIndex]->looseIndex = looseIndex;
-        loose.pop_back();
-    }
+    if (Settled()) Unsettle();
+    TakeOut(LooseRegistry(), &Renderer::looseIndex, this);
     looseIndex = NotActive;
 }
 
 void Renderer::Settle() {
     if (Settled() || activeIndex == NotActive) return;
-    auto& loose = LooseRegistry();
-    if (looseIndex < loose.size() && loose[looseIndex] == this) {
-        loose[looseIndex] = loose.back();
-        loose[looseIndex]->looseIndex = looseIndex;
-        loose.pop_back();
-    }
+    TakeOut(LooseRegistry(), &Renderer::looseIndex, this);
     looseIndex = NotActive;
     cell = CellKey(CellOf(keptCenter.x), CellOf(keptCenter.y));
     auto& members = Cells()[cell];
@@ -156,12 +144,7 @@ void Renderer::Settle() {
 void Renderer::Unsettle() {
     quietFrames = -1;
     if (!Settled()) return;
-    auto& members = Cells()[cell];
-    if (cellIndex < members.size() && members[cellIndex] == this) {
-        members[cellIndex] = members.back();
-        members[cellIndex]->cellIndex = cellIndex;
-        members.pop_back();
-    }
+    TakeOut(Cells()[cell], &Renderer::cellIndex, this);
     cell = NoCell;
     --SettledTotal();
     if (activeIndex == NotActive) return;
