@@ -16,6 +16,7 @@
 #include "engine/text/Localization.h"
 #include "flow/Game.h"
 #include "game/SaveGame.h"
+#include "objects/StoreCube.h"
 #include "platform/Application.h"
 #include "platform/MainThread.h"
 #include "platform/Messaging.h"
@@ -99,6 +100,11 @@ void MakeRunsShort() {
     connections.push_back(std::move(entry));
 }
 
+void SeedShuffles(int seed) {
+    if (game::World::HasInstance()) game::World::Instance().SetShuffleSeed(seed);
+    game::StoreCube::SeedShuffle(seed);
+}
+
 void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     engine::Localization& localization = engine::Localization::Instance();
     localization.Initialize(options.Language);
@@ -111,7 +117,7 @@ void InstallGame(engine::Engine& engine, const DesktopOptions& options) {
     game::RegisterGameScene();
     engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
     // --seed rolls the same run every time (the global generator is seeded by the program).
-    if (options.Seed && game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*options.Seed);
+    if (options.Seed) SeedShuffles(*options.Seed);
     if (options.ShortRun) MakeRunsShort();
     // --time-of-day holds the day cycle at one hour, for screenshots and their tests.
     if (options.TimeOfDay && game::Game::HasInstance()) {

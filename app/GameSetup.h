@@ -21,5 +21,9 @@ void InstallStandIns(const DesktopOptions& options);
 // enemies, and the end section with the final boss is the section streamed after it. Called once the
 // game scene is loaded.
 void MakeRunsShort();
+// A seeded run (--seed, simulate's): the world's shuffles and the store blocks' draw from the seed
+// rather than from the clock, so that a seed plays the same run every time. Called once the game
+// scene is loaded; the program seeds the global generators itself.
+void SeedShuffles(int seed);
 
 }  // namespace app

@@ -221,24 +221,26 @@ private:
         if (restarting && !wasRestarting) ++Restarts;
         wasRestarting = restarting;
         const game::Digger* d = g.Player();
+        // Characters are told apart by their objects' ids: a new one can take an old one's memory.
+        const int id = d ? d->Owner().InstanceId() : 0;
         const bool dead = d && d->IsDead;
-        if (dead && !(wasDead && d == lastPlayer)) {
+        if (dead && !(wasDead && id == lastPlayer)) {
             ++Deaths;
             CountDeath(d->Killer.Get());
         }
         deadFrames = dead ? deadFrames + 1 : 0;
         wasDead = dead;
-        lastPlayer = d;
+        lastPlayer = id;
         if (d && d->Coord.Section > MaxSection) MaxSection = d->Coord.Section;
         const game::World* world = game::World::HasInstance() ? game::World::GetInstance() : nullptr;
         const game::TileMap* at = world && d ? world->GetSection(d->Coord.Section) : nullptr;
-        if (at && at->IsEnd && d != reachedEnd) {
-            reachedEnd = d;
+        if (at && at->IsEnd && id != reachedEnd) {
+            reachedEnd = id;
             ++EndsReached;
         }
         // A new character (after a restart) starts a new run to measure.
-        if (!d || restarting || d != progressOf) {
-            progressOf = restarting ? nullptr : d;
+        if (!d || restarting || id != progressOf) {
+            progressOf = restarting ? 0 : id;
             deepest = game::Coord::None;
         }
         if (!d || dead || restarting || !g.RunStarted()) {
@@ -409,10 +411,11 @@ private:
     int wander = 1;
     bool wasRestarting = false;
     bool wasDead = false;
-    const game::Digger* lastPlayer = nullptr;
+    // Instance ids of characters; 0 for none.
+    int lastPlayer = 0;
     int deadFrames = 0;
-    const game::Digger* progressOf = nullptr;
-    const game::Digger* reachedEnd = nullptr;
+    int progressOf = 0;
+    int reachedEnd = 0;
     game::Coord deepest = game::Coord::None;
     int framesWithoutProgress = 0;
 };
@@ -498,7 +501,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         game::RegisterGameScene();
         engine.Scenes().LoadNow(game::GameSceneName, engine::LoadSceneMode::Single);
         // The same seed rolls the same run.
-        if (game::World::HasInstance()) game::World::Instance().SetShuffleSeed(*seed);
+        app::SeedShuffles(*seed);
         if (shortRun) app::MakeRunsShort();
         auto* bot = engine::Object::Create("Bot")->AddComponent<DiggingBot>();
         bot->Feed = &input.Feed();

@@ -66,6 +66,9 @@ public:
     // The price ChooseItems accepts in its first pass at a depth: GameVars::CoinsPerLevel per metre
     // beyond the first, computed wide, so no saved depth can overflow it.
     static std::int64_t AffordableAt(int scoreMeters);
+    // The shared generator starts from the clock; a seeded run (the program's --seed, simulate)
+    // seeds it, so that the same seed stocks the blocks alike.
+    static void SeedShuffle(int seed) { Rng() = engine::RandomGenerator(seed); }
     // Fisher-Yates over the shared generator.
     template <typename T>
     static void Shuffle(std::vector<T>& list) {

@@ -1,5 +1,6 @@
 // An hour of game time (216000 frames at 60 a second) with the digging bot, on three seeds, under the
 // sanitizers: nothing logs an error, nothing leaks or reads out of bounds, and the save reads back.
+// And a seed plays one run, whatever the clock and the heap's addresses.
 // Long: run with ./test.sh -L soak.
 #include <gtest/gtest.h>
 #include "support/TestPaths.h"
@@ -17,18 +18,28 @@ namespace {
 
 constexpr int HourOfFrames = 60 * 60 * 60;
 
-class SimulateSoak : public ::testing::TestWithParam<int> {};
+std::string SimulateCommand(int seed, int frames) {
+    return std::string(testsupport::ProgramPath()) + " simulate --seed " + std::to_string(seed) +
+           " --frames " + std::to_string(frames);
+}
 
-TEST_P(SimulateSoak, AnHourOfPlayLogsNoErrorAndTheSaveReadsBack) {
-    const std::string command = std::string(testsupport::ProgramPath()) + " simulate --seed " +
-                                std::to_string(GetParam()) + " --frames " + std::to_string(HourOfFrames);
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+// What the command printed, and its wait status once it has ended.
+std::string ReadAll(FILE* pipe, int& status) {
     std::string out;
     std::array<char, 4096> buffer{};
     for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
         out.append(buffer.data(), n);
-    const int status = pclose(pipe);
+    status = pclose(pipe);
+    return out;
+}
+
+class SimulateSoak : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimulateSoak, AnHourOfPlayLogsNoErrorAndTheSaveReadsBack) {
+    FILE* pipe = popen(SimulateCommand(GetParam(), HourOfFrames).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    int status = 0;
+    const std::string out = ReadAll(pipe, status);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal\n" << out;
     std::map<std::string, long long> summary;
     std::istringstream lines(out);
@@ -48,5 +59,34 @@ TEST_P(SimulateSoak, AnHourOfPlayLogsNoErrorAndTheSaveReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SimulateSoak, ::testing::Values(1, 2, 3));
+
+// Two runs of one seed side by side, the second with the allocator laid out and filled otherwise
+// (glibc's and the address sanitizer's), print the same summary but for the timings. On this seed
+// the character meets store blocks within the two minutes, whose stock was once drawn from the clock.
+TEST(SimulateSameSeed, PlaysTheSameRunWhateverTheClockAndTheHeap) {
+    const std::string command = SimulateCommand(2, 2 * 60 * 60);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string shifted = "MALLOC_PERTURB_=7 MALLOC_MMAP_THRESHOLD_=4096 ASAN_OPTIONS=" +
+                                std::string(asan && *asan ? std::string(asan) + ":" : "") +
+                                "redzone=256:malloc_fill_byte=7 " + command;
+    FILE* plain = popen(command.c_str(), "r");
+    ASSERT_NE(plain, nullptr);
+    FILE* other = popen(shifted.c_str(), "r");
+    ASSERT_NE(other, nullptr);
+    int plainStatus = 0, otherStatus = 0;
+    const std::string plainOut = ReadAll(plain, plainStatus);
+    const std::string otherOut = ReadAll(other, otherStatus);
+    ASSERT_TRUE(WIFEXITED(plainStatus) && WIFEXITED(otherStatus)) << plainOut << "\n" << otherOut;
+    auto played = [](const std::string& out) {
+        std::string kept;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("logic_", 0) != 0) kept += line + "\n";
+        }
+        return kept;
+    };
+    EXPECT_NE(played(plainOut).find("frames=7200\n"), std::string::npos) << plainOut;
+    EXPECT_EQ(played(plainOut), played(otherOut));
+}
 
 }  // namespace

@@ -185,6 +185,32 @@ TEST_F(StoreCubeTest, TheCardShowsWhileTheCharacterStandsOnOrUnderTheBlockAcross
     }
 }
 
+// The blocks' shuffle starts from the clock; a seeded run seeds it, and then the same seed stocks
+// the sections alike, item for item and price for price.
+TEST_F(StoreCubeTest, ASeededShuffleStocksTheBlocksAlikeEveryTime) {
+    game::TileMap* s = Build({"#mmm#", "#...#", "#ooo#"});
+    Spawn({s->Index, 1, 1});
+    game::SaveGame::Instance().SetScoreMeters(1000);  // every item is affordable: four for three blocks
+    auto stock = [&](int seed) {
+        game::StoreCube::SeedShuffle(seed);
+        engine::Random::InitState(seed);
+        std::vector<std::string> offers;
+        for (int section = 0; section < 3; ++section) {
+            game::StoreCube::ChooseItems(Stores(s));
+            for (const game::StoreCube* store : Stores(s))
+                offers.push_back(store->Item()->Owner().Name() + " " + std::to_string(store->Price()));
+        }
+        return offers;
+    };
+    std::set<std::vector<std::string>> stocks;
+    for (int seed : {1, 2, 3}) {
+        const std::vector<std::string> first = stock(seed);
+        EXPECT_EQ(stock(seed), first) << "seed " << seed;
+        stocks.insert(first);
+    }
+    EXPECT_GT(stocks.size(), 1u) << "the seed decides the stock";
+}
+
 TEST(StorePriceTest, TheDepthAllowanceIsComputedWideForAnyStoredDepth) {
     EXPECT_EQ(game::StoreCube::AffordableAt(3), 1000);
     EXPECT_EQ(game::StoreCube::AffordableAt(0), -500);
