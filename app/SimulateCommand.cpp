@@ -6,7 +6,8 @@
 // dead for long, or should the character stop making progress (no cell deeper than any it reached
 // in the run, for a minute of play), it restarts the game itself and counts that apart
 // (`stuck_restarts`; `bot_restarts_stuck` is its older name). At the end the game is saved and read
-// back from disk. Exits 0 when no error was logged and the saved game reads back.
+// back from disk. Exits 0 when no error was logged and the saved game reads back. A seed plays the
+// same run every time: the calendar runs on the game's clock from noon of a fixed day.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
@@ -38,6 +40,7 @@
 #include "engine/core/SystemInfo.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -488,6 +491,12 @@ int RunSimulate(const std::vector<std::string>& args) {
         engine::Preferences::Instance().Open(userDir / engine::Preferences::DefaultFileName);
         game::SaveGame::ResetInstance();
         if (tutorialDone) game::SaveGame::Instance().SetTutorialComplete(true);
+        // What waits for the calendar (the first gift, the rate-us prompt, the day's light) comes at
+        // the same frame in every run, however fast the machine plays: the date runs on the game's
+        // clock from a fixed noon. The daily gift is drawn from the player's id, which the seed gives.
+        const engine::DateTime noon = engine::DateTime(2026, 1, 1, 12).ToUniversalTime();
+        engine::DateTime::SetClock([noon] { return noon.AddSeconds(engine::Time::RealtimeSinceStartup()); });
+        game::SaveGame::Instance().SetString("userId", "simulate-" + std::to_string(*seed));
         engine::Random::InitState(*seed);
         engine::EffectRandom::InitState(*seed);
         engine::RenderSystem::Install(engine);
@@ -579,6 +588,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::printf("save_readable=%d\n", saveReadable ? 1 : 0);
         std::printf("errors=%d\n", errors);
         game::SaveGame::ResetInstance();
+        engine::DateTime::SetClock(nullptr);
     }
     std::error_code ec;
     std::filesystem::remove_all(userDir, ec);
