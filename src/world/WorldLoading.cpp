@@ -23,30 +23,63 @@ constexpr double minLoadSeconds = 0.5;
 constexpr double slowFrameSeconds = 0.05;
 constexpr int initialCoinPool = 20;
 
-// What a piece of the load counts for in a run that must play the same on any machine, whatever it
-// took.
-constexpr double fixedPieceMs = 1;
+// What a piece of the load counts for in a run that must play the same on any machine: an estimate
+// from the cells of the section it handled, in milliseconds per cell as a release build spends them on
+// an ordinary machine. A fresh copy of a section template costs about ten times what a copy kept from
+// an earlier run does.
+namespace cellCost {
+constexpr double release = 0.011;
+// A section still switched on has every component to switch off.
+constexpr double releaseActive = 0.025;
+constexpr double freshCopy = 0.045;
+constexpr double keptCopy = 0.013;
+constexpr double build = 0.0003;
+constexpr double holdStill = 0.0075;
+constexpr double place = 0.023;
+constexpr double setUp = 0.0085;
+// Destroying a copy, which the engine does at the end of the frame.
+constexpr double destroy = 0.025;
+}  // namespace cellCost
+// Drawing the run from the catalogue, whatever its size.
+constexpr double drawRunMs = 0.2;
+
+double Cells(const TileMap* section) {
+    return section ? static_cast<double>(section->Rows) * section->Columns : 0;
+}
+
+double Cells(const engine::Object* section) {
+    return section ? Cells(section->GetComponent<TileMap>()) : 0;
+}
 
 // The load's share of each frame: after each piece of work, whether another one of the same cost still
 // fits before the share ends (otherwise the load goes on in the next frame). In a deterministic run each
-// piece counts a fixed measure, so that the load takes the same frames on any machine.
+// piece counts its estimate instead of the time it took, so that the load takes the same frames on any
+// machine, and a frame of dear pieces ends sooner than one of cheap ones.
 class FrameShare {
 public:
     explicit FrameShare(double milliseconds)
         : share(milliseconds), pieceStarted(engine::Time::SteadySeconds()) {}
 
-    bool Spent() {
+    // laterMs: work the piece left for the end of the frame (copies destroyed), which counts in this
+    // frame whatever the mode.
+    bool Spent(double estimateMs, double laterMs = 0) {
         if (engine::Time::Deterministic()) {
             const long long frame = engine::Time::FrameCount();
             if (frame != pieceFrame) {
                 pieceFrame = frame;
-                piecesInFrame = 0;
+                countedMs = 0;
             }
-            ++piecesInFrame;
-            return (piecesInFrame + 1) * fixedPieceMs >= share;
+            countedMs += estimateMs + laterMs;
+            return countedMs + estimateMs >= share;
         }
         const double now = engine::Time::SteadySeconds();
-        const double intoFrame = engine::Time::FrameElapsedMilliseconds();
+        const long long frame = engine::Time::FrameCount();
+        if (frame != pieceFrame) {
+            pieceFrame = frame;
+            laterInFrameMs = 0;
+        }
+        laterInFrameMs += laterMs;
+        const double intoFrame = engine::Time::FrameElapsedMilliseconds() + laterInFrameMs;
         // A piece begun in an earlier frame counts from the start of this one.
         const double piece = std::min((now - pieceStarted) * 1000.0, intoFrame);
         pieceStarted = now;
@@ -57,7 +90,8 @@ private:
     double share;
     double pieceStarted;
     long long pieceFrame = -1;
-    int piecesInFrame = 0;
+    double countedMs = 0;
+    double laterInFrameMs = 0;
 };
 
 }  // namespace
@@ -152,8 +186,17 @@ engine::Routine World::LoadSections() {
     // The sections of the run before go first, as much of them in a frame as its share allows.
     for (size_t i = 0; i < releasing.size(); ++i) {
         if (TileMap* section = releasing[i].Get()) {
+            const double cells = Cells(section);
+            const double perCell =
+                section->Owner().ActiveInHierarchy() ? cellCost::releaseActive : cellCost::release;
+            const int idleBefore = IdleSectionCount();
+            const bool pooled = Pool::HasInstance() && Pool::Instance().ContainsKey(section->Owner().Name());
             ReleaseSection(&section->Owner());
-            if (share.Spent() && i + 1 < releasing.size()) co_await engine::NextFrame{};
+            // A copy that did not join the store was destroyed, or made room by pushing an older one out.
+            const bool gone = !pooled && IdleSectionCount() <= idleBefore;
+            if (share.Spent(cells * perCell, gone ? cells * cellCost::destroy : 0) &&
+                i + 1 < releasing.size())
+                co_await engine::NextFrame{};
         }
     }
     releasing.clear();
@@ -177,7 +220,7 @@ engine::Routine World::LoadSections() {
     // time allows (one piece at least) and carries on in the next frame; the world is ready in the
     // frame of the last piece (or the next one when that frame's share is spent), but not before the
     // least time the loading view stays up. Drawing the run is a piece as well.
-    if (share.Spent()) co_await engine::NextFrame{};
+    if (share.Spent(drawRunMs)) co_await engine::NextFrame{};
 
     if (n < static_cast<int>(LevelDefs.size())) {
         const int entry = LoadingIndex(n);
@@ -202,21 +245,26 @@ engine::Routine World::LoadSections() {
                 "Level " + std::to_string(n) + " has no template at position " + std::to_string(j), &Owner());
             continue;
         }
-        sectionObject[j] = TakeSectionCopy(info->Template);
-        if (share.Spent()) co_await engine::NextFrame{};
+        const int idleBefore = IdleSectionCount();
+        engine::Object* copy = TakeSectionCopy(info->Template);
+        sectionObject[j] = copy;
+        const bool kept = IdleSectionCount() < idleBefore;
+        if (share.Spent(Cells(copy) * (kept ? cellCost::keptCopy : cellCost::freshCopy)))
+            co_await engine::NextFrame{};
     }
 
     // The sections built.
     nextSections.clear();
     for (int j = 0; j < count; ++j) {
         if (engine::Object* copy = sectionObject[j].Get()) {
+            const double cells = Cells(copy);
             // The placement may trade the copy for a pooled one.
             if (TileMap* section = GenerateSection(copy)) {
                 sectionObject[j] = &section->Owner();
                 section->DontDestroy = false;
                 nextSections.emplace_back(section);
             }
-            if (share.Spent()) co_await engine::NextFrame{};
+            if (share.Spent(cells * cellCost::build)) co_await engine::NextFrame{};
         }
     }
 
@@ -233,7 +281,7 @@ engine::Routine World::LoadSections() {
                 heldStill.emplace_back(wo);
             }
         }
-        if (share.Spent()) co_await engine::NextFrame{};
+        if (share.Spent(Cells(section) * cellCost::holdStill)) co_await engine::NextFrame{};
     }
 
     // One share of empty cells for the whole load: between 1/3 and 3.5 against a plain block.
@@ -246,7 +294,7 @@ engine::Routine World::LoadSections() {
             TileMap* previous = Sections.empty() ? nullptr : Sections.back().Get();
             Sections.emplace_back(section);
             InitializeSection(section, previous, emptyWeight);
-            if (share.Spent()) co_await engine::NextFrame{};
+            if (share.Spent(Cells(section) * cellCost::place)) co_await engine::NextFrame{};
         }
     }
 
@@ -254,7 +302,7 @@ engine::Routine World::LoadSections() {
     if (!Sections.empty()) InitializeTileSides(Sections.back().Get());
     for (const auto& ref : nextSections) {
         InitializeTiles(ref.Get());
-        if (share.Spent()) co_await engine::NextFrame{};
+        if (share.Spent(Cells(ref.Get()) * cellCost::setUp)) co_await engine::NextFrame{};
     }
 
     while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds)

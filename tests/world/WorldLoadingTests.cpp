@@ -30,6 +30,7 @@ TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAndIsReadyAfterTheHalfSe
         bool loadingSectionPooled;
         double budgetMs;
         int readyFrame;
+        int rows = 6;
     } cases[] = {
         // One piece a frame: drawing the run, 12 copies, 12 built, 12 held still, 12 placed, 12 set up,
         // which outlasts the wait; the coins come in the frame after. The first load had not finished,
@@ -41,10 +42,14 @@ TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAndIsReadyAfterTheHalfSe
         // Everything fits in a frame (a cold pool's copy in the next): ready as the wait ends.
         {true, 1e9, 4},
         {false, 1e9, 4},
-        // A headless run plays the same on any machine: each piece counts 1 ms whatever it took, so a
-        // 5 ms share holds four, and the load is ready in the same frame however slow its pieces are.
-        {true, 5, 18},
-        {false, 5, 19},
+        // A headless run plays the same on any machine: each piece counts an estimate from the cells of
+        // its section whatever it took, so a 5 ms share holds a dozen pieces of these small sections and
+        // the load is ready as the wait ends however slow its pieces are...
+        {true, 5, 4},
+        {false, 5, 4},
+        // ...but of sections of 40 rows a copy or a placing fills the share alone, and the load takes
+        // 31 frames.
+        {true, 5, 31, 40},
     };
     OneKindOfLevel(PlainSection("Plain5", 6));
     Frames(1, quarterHalfSecond);  // the world starts, and with it a first load that each case restarts
@@ -52,6 +57,7 @@ TEST_F(WorldLoadingTest, TheLoadFillsItsShareOfEachFrameAndIsReadyAfterTheHalfSe
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.loadingSectionPooled ? "pooled" : "cold") << ", share " << c.budgetMs << " ms");
+        if (c.rows != 6) OneKindOfLevel(PlainSection("Tall5", c.rows));
         const std::string loadingName = c.loadingSectionPooled ? "Loading5" : "Cold" + std::to_string(++cold);
         if (c.loadingSectionPooled) {
             world->LoadingSections = {PlainSection("Loading5", 6, "{\"IsLoadingSection\": true}", "Loading")};
