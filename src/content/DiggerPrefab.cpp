@@ -5,6 +5,7 @@
 
 #include "content/DiggerAnimations.h"
 #include "content/Palette.h"
+#include "content/Sounds.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
@@ -88,41 +89,50 @@ engine::Ref<ParticleSystem> LoopEffect(Object* root, const char* name, const Col
     return p;
 }
 
-engine::AudioSource* Sound(Object* root, const char* name, AudioClip clip, float volume = 1,
+engine::AudioSource* Sound(Object* root, const char* name, std::shared_ptr<AudioClip> clip, float volume = 1,
                            bool loop = false) {
     Object* o = Object::Create(name, root);
     auto* source = o->AddComponent<engine::AudioSource>();
-    source->SetClip(std::make_shared<AudioClip>(std::move(clip)));
+    source->SetClip(std::move(clip));
     source->SetVolume(volume);
     source->SetLoop(loop);
     source->SetOutputGroup(engine::AudioGroup::World);
     return source;
 }
 
-AudioClip Thud(const char* name, float seconds, float cutoff) {
-    AudioClip clip = AudioClip::Noise(name, seconds, 0.6f, 7);
-    clip.LowPass(cutoff).ApplyEnvelope({0.002f, 0.03f, 0.3f, seconds * 0.6f});
-    return clip;
+// The character's sounds are made once and shared by every character built after.
+std::shared_ptr<AudioClip> Thud(const char* name, float seconds, float cutoff) {
+    return KeptClip(name, [&] {
+        AudioClip clip = AudioClip::Noise(name, seconds, 0.6f, 7);
+        clip.LowPass(cutoff).ApplyEnvelope({0.002f, 0.03f, 0.3f, seconds * 0.6f});
+        return clip;
+    });
 }
 
 // Rings on for longer than the 0.3 s within which a second bump stays silent.
-AudioClip Clank() {
-    AudioClip clip = AudioClip::Tone("Clank", Waveform::Square, 1760, 0.45f, 0.3f);
-    clip.Mix(AudioClip::Tone("", Waveform::Triangle, 2637, 0.45f, 0.3f));
-    clip.ApplyEnvelope({0.001f, 0.05f, 0.25f, 0.35f});
-    return clip;
+std::shared_ptr<AudioClip> Clank() {
+    return KeptClip("Clank", [] {
+        AudioClip clip = AudioClip::Tone("Clank", Waveform::Square, 1760, 0.45f, 0.3f);
+        clip.Mix(AudioClip::Tone("", Waveform::Triangle, 2637, 0.45f, 0.3f));
+        clip.ApplyEnvelope({0.001f, 0.05f, 0.25f, 0.35f});
+        return clip;
+    });
 }
 
-AudioClip Whoosh() {
-    AudioClip clip = AudioClip::Noise("Swing", 0.15f, 0.4f, 3);
-    clip.LowPass(2500).ApplyEnvelope({0.04f, 0.0f, 1.0f, 0.1f});
-    return clip;
+std::shared_ptr<AudioClip> Whoosh() {
+    return KeptClip("Swing", [] {
+        AudioClip clip = AudioClip::Noise("Swing", 0.15f, 0.4f, 3);
+        clip.LowPass(2500).ApplyEnvelope({0.04f, 0.0f, 1.0f, 0.1f});
+        return clip;
+    });
 }
 
-AudioClip Chime(const char* name, float from, float to) {
-    AudioClip clip = AudioClip::Sweep(name, Waveform::Sine, from, to, 0.4f, 0.4f);
-    clip.ApplyEnvelope({0.01f, 0.05f, 0.7f, 0.2f});
-    return clip;
+std::shared_ptr<AudioClip> Chime(const char* name, float from, float to) {
+    return KeptClip(name, [&] {
+        AudioClip clip = AudioClip::Sweep(name, Waveform::Sine, from, to, 0.4f, 0.4f);
+        clip.ApplyEnvelope({0.01f, 0.05f, 0.7f, 0.2f});
+        return clip;
+    });
 }
 
 Object* Build(Object* parent) {
@@ -191,7 +201,8 @@ Object* Build(Object* parent) {
     digger->ArmorBreakAudio = Sound(root, "ArmorBreakAudio", Chime("ArmorBreak", 880, 330));
     {
         // A soft hum while armour is worn: silent and paused until the armour comes.
-        AudioClip hum = AudioClip::Tone("ArmorHum", Waveform::Triangle, 220, 1.0f, 0.25f);
+        auto hum = KeptClip("ArmorHum",
+                            [] { return AudioClip::Tone("ArmorHum", Waveform::Triangle, 220, 1.0f, 0.25f); });
         engine::AudioSource* loop = Sound(root, "ArmorLoopAudio", std::move(hum), 0, true);
         auto* controller = loop->Owner().AddComponent<game::AudioSourceController>();
         controller->TargetVolume = 0;

@@ -9,6 +9,7 @@
 #include "content/BreakEffects.h"
 #include "content/FinalBoss.h"
 #include "content/Palette.h"
+#include "content/Sounds.h"
 #include "content/looks/ParticleLook.h"
 #include "content/looks/SortingLayers.h"
 #include "engine/anim/AnimationClip.h"
@@ -155,32 +156,40 @@ engine::ControllerRef BuildController() {
     // clang-format on
 }
 
-engine::AudioSource* Sound(Object* root, const char* name, AudioClip clip, float volume, bool loop = false) {
+engine::AudioSource* Sound(Object* root, const char* name, std::shared_ptr<AudioClip> clip, float volume,
+                           bool loop = false) {
     Object* o = Object::Create(name, root);
     auto* source = o->AddComponent<engine::AudioSource>();
-    source->SetClip(std::make_shared<AudioClip>(std::move(clip)));
+    source->SetClip(std::move(clip));
     source->SetVolume(volume);
     source->SetLoop(loop);
     source->SetOutputGroup(engine::AudioGroup::World);
     return source;
 }
 
-AudioClip Growl(const char* name, float from, float to) {
-    AudioClip clip = AudioClip::Sweep(name, Waveform::Square, from, to, 0.25f, 0.25f);
-    clip.LowPass(1200).ApplyEnvelope({0.02f, 0.05f, 0.6f, 0.12f});
-    return clip;
+// An enemy's sounds are made once and shared by every enemy of the kinds that use them.
+std::shared_ptr<AudioClip> Growl(const char* name, float from, float to) {
+    return KeptClip(name, [&] {
+        AudioClip clip = AudioClip::Sweep(name, Waveform::Square, from, to, 0.25f, 0.25f);
+        clip.LowPass(1200).ApplyEnvelope({0.02f, 0.05f, 0.6f, 0.12f});
+        return clip;
+    });
 }
 
-AudioClip Snap(const char* name) {
-    AudioClip clip = AudioClip::Noise(name, 0.09f, 0.6f, 11);
-    clip.LowPass(3500).ApplyEnvelope({0.001f, 0.02f, 0.3f, 0.05f});
-    return clip;
+std::shared_ptr<AudioClip> Snap(const char* name) {
+    return KeptClip(name, [&] {
+        AudioClip clip = AudioClip::Noise(name, 0.09f, 0.6f, 11);
+        clip.LowPass(3500).ApplyEnvelope({0.001f, 0.02f, 0.3f, 0.05f});
+        return clip;
+    });
 }
 
-AudioClip Patter(const char* name) {
-    AudioClip clip = AudioClip::Noise(name, 0.24f, 0.25f, 5);
-    clip.LowPass(700).ApplyEnvelope({0.01f, 0.05f, 0.5f, 0.1f});
-    return clip;
+std::shared_ptr<AudioClip> Patter(const char* name) {
+    return KeptClip(name, [&] {
+        AudioClip clip = AudioClip::Noise(name, 0.24f, 0.25f, 5);
+        clip.LowPass(700).ApplyEnvelope({0.01f, 0.05f, 0.5f, 0.1f});
+        return clip;
+    });
 }
 
 engine::ParticleSystem* Burst(Object* root, const char* name, const engine::Color& colour, int count,

@@ -230,6 +230,14 @@ std::shared_ptr<AudioClip> SoundEffect(std::string_view name) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> KeptClip(std::string_view name, const std::function<AudioClip()>& make) {
+    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> kept;
+    if (auto it = kept.find(name); it != kept.end()) return it->second;
+    auto clip = std::make_shared<AudioClip>(make());
+    kept.emplace(std::string(name), clip);
+    return clip;
+}
+
 void RegisterSoundEffects() {
     for (std::string_view name : sounds::All)
         engine::Resources::Register<AudioClip>(std::string(name), SoundEffect(name));

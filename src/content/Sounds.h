@@ -3,6 +3,7 @@
 // audio clips by name, so that sources, timelines and clip events can play them ("PlayAudio").
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -45,5 +46,10 @@ inline constexpr std::array<std::string_view, 18> All = {
 void RegisterSoundEffects();
 // The clip of that name (made on first use and shared), or none for a name not in sounds::All.
 std::shared_ptr<engine::AudioClip> SoundEffect(std::string_view name);
+// The clip make gives, made the first time its name is asked for and shared from then on, so that each
+// copy of a prefab (a character built again for a new run, an enemy in every copy of its section) does
+// not make its sounds again. A name stands for one sound.
+std::shared_ptr<engine::AudioClip> KeptClip(std::string_view name,
+                                            const std::function<engine::AudioClip()>& make);
 
 }  // namespace game
