@@ -37,8 +37,9 @@ constexpr double build = 0.0003;
 constexpr double holdStill = 0.0075;
 constexpr double place = 0.023;
 constexpr double setUp = 0.0085;
-// Destroying a copy, which the engine does at the end of the frame.
-constexpr double destroy = 0.025;
+// Destroying a copy, which the engine does at the end of the frame: dearer than making one, as a copy
+// that was played in holds more objects than its template made (fill, coins, effects).
+constexpr double destroy = 0.1;
 }  // namespace cellCost
 // Drawing the run from the catalogue, whatever its size.
 constexpr double drawRunMs = 0.2;
