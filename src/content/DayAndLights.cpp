@@ -188,6 +188,7 @@ engine::PrefabRef Piece(const std::string& name, std::vector<Shape> shapes, bool
         for (const Shape& s : shapes)
             look->AddShape(s);
         look->SetSortingLayer(sorting::Dressing);
+        look->SetStaticShapes(true);
         if (lantern) {
             Object* glow = Object::Create("Light", o);
             glow->SetLayer(Layer::Lights());

@@ -123,9 +123,22 @@ void RenderContext::Triangle(uint32_t a, uint32_t b, uint32_t c) {
     list.Indices.push_back(commandFirstVertex + c);
 }
 
-int RenderContext::CircleSegments(float radius) const {
-    float pixels = std::fabs(radius) * transform.PixelsPerUnit();
-    return Mathf::Clamp(static_cast<int>(std::ceil(pixels * 0.5f)), 16, 64);
+int RenderContext::CurveSteps(const Shape& s, float pixelsPerUnit) {
+    const auto segments = [pixelsPerUnit](float radius) {
+        const float pixels = std::fabs(radius) * pixelsPerUnit;
+        return Mathf::Clamp(static_cast<int>(std::ceil(pixels * 0.5f)), 16, 64);
+    };
+    switch (s.Kind) {
+        case ShapeKind::Circle:
+            return segments(s.Radius);
+        case ShapeKind::RoundedRectangle: {
+            const Vector2 h = s.Size * 0.5f;
+            const float r = Mathf::Clamp(s.Radius, 0.0f, std::min(std::fabs(h.x), std::fabs(h.y)));
+            return Mathf::Clamp(segments(r) / 4, 3, 16);
+        }
+        default:
+            return 0;
+    }
 }
 
 void RenderContext::FillFan(Vector2 center, const Color& color) {
@@ -214,7 +227,7 @@ void RenderContext::BuildOutline(const Shape& s) {
         case ShapeKind::RoundedRectangle: {
             Vector2 h = s.Size * 0.5f;
             float r = Mathf::Clamp(s.Radius, 0.0f, std::min(std::fabs(h.x), std::fabs(h.y)));
-            int per = Mathf::Clamp(CircleSegments(r) / 4, 3, 16);
+            int per = CurveSteps(s, transform.PixelsPerUnit());
             const Vector2 centres[] = {
                 {h.x - r, -h.y + r}, {h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}};
             for (int corner = 0; corner < 4; ++corner) {
@@ -229,7 +242,7 @@ void RenderContext::BuildOutline(const Shape& s) {
             return;
         }
         case ShapeKind::Circle: {
-            int segments = CircleSegments(s.Radius);
+            int segments = CurveSteps(s, transform.PixelsPerUnit());
             float amount = Mathf::Clamp01(s.FillAmount * (look.HasCut ? look.Cut : 1.0f));
             int steps = std::max(1, static_cast<int>(std::ceil(static_cast<float>(segments) * amount)));
             // From the top, clockwise.
@@ -289,8 +302,15 @@ void RenderContext::AddShape(const Shape& s, bool flipX_, bool flipY_) {
 void RenderContext::AddShapes(const std::vector<Shape>& shapes, bool flipX_, bool flipY_, LocalShapes& kept) {
     const float ppu = transform.PixelsPerUnit();
     const float cut = look.HasCut ? look.Cut : 1.0f;
-    if (kept.PixelsPerUnit != ppu || kept.FlipX != flipX_ || kept.FlipY != flipY_ ||
-        kept.HasCut != look.HasCut || kept.Cut != cut || kept.Shapes != shapes) {
+    bool remake = kept.FlipX != flipX_ || kept.FlipY != flipY_ || kept.HasCut != look.HasCut ||
+                  kept.Cut != cut || kept.Shapes != shapes;
+    // Another size matters only where it changes how many steps a curve is drawn in.
+    if (!remake && kept.PixelsPerUnit != ppu) {
+        for (size_t i = 0; i < shapes.size() && !remake; ++i)
+            remake = CurveSteps(shapes[i], ppu) != kept.Steps[i];
+        if (!remake) kept.PixelsPerUnit = ppu;
+    }
+    if (remake) {
         static DrawList scratch;
         scratch.Reset();
         RenderLook plain;
@@ -313,6 +333,9 @@ void RenderContext::AddShapes(const std::vector<Shape>& shapes, bool flipX_, boo
                 kept.Indices.push_back(scratch.Indices[cmd.FirstIndex + i] - cmd.FirstVertex);
         }
         kept.Shapes = shapes;
+        kept.Steps.clear();
+        for (const Shape& shape : shapes)
+            kept.Steps.push_back(CurveSteps(shape, ppu));
         kept.FlipX = flipX_;
         kept.FlipY = flipY_;
         kept.HasCut = look.HasCut;
@@ -340,11 +363,11 @@ void RenderContext::AddShapes(const std::vector<Shape>& shapes, bool flipX_, boo
 }
 
 bool RenderContext::AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX_, bool flipY_,
-                                    bool& stale) {
+                                    bool& stale, ShapeCache::Hint* hint) {
     stale = false;
     if (!cache || !(look.Tint == Color::White()) || look.Flash || look.HasCut) return false;
     const ShapeCache::Picture* picture = nullptr;
-    const ShapeCache::Result found = cache->Find(shapes, hash, flipX_, flipY_, transform, picture);
+    const ShapeCache::Result found = cache->Find(shapes, hash, flipX_, flipY_, transform, picture, hint);
     stale = found == ShapeCache::Result::Stale;
     if (found != ShapeCache::Result::Found) return false;
     // The quad covers the picture's pixels exactly, wherever the renderer stands.

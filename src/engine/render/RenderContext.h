@@ -12,11 +12,11 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shape.h"
+#include "engine/render/ShapeCache.h"
 
 namespace engine {
 
 class Renderer;
-class ShapeCache;
 class TextLayout;
 struct FontAsset;
 
@@ -63,8 +63,9 @@ struct LocalShapes {
     // From the part's first point.
     std::vector<uint32_t> Indices;
     // What they were made for: the outlines depend on the shapes, the mirroring, the filled share
-    // of circles and the pixels per unit (the number of a curve's segments).
+    // of circles and, through the pixels per unit, the number of steps each curve is drawn in.
     std::vector<Shape> Shapes;
+    std::vector<int> Steps;
     bool FlipX = false, FlipY = false, HasCut = false;
     float Cut = 1, PixelsPerUnit = -1;
 };
@@ -86,8 +87,8 @@ public:
     void AddShapes(const std::vector<Shape>& shapes, bool flipX, bool flipY, LocalShapes& kept);
     // Shapes that never change, as one copy of their cached picture when the renderer is drawn
     // unturned and untinted; false: add them one by one. stale: hash was not the shapes' own.
-    bool AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
-                         bool& stale);
+    bool AddCachedShapes(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY, bool& stale,
+                         ShapeCache::Hint* hint = nullptr);
     // A picture over the rectangle center +- size / 2.
     void AddPicture(const std::shared_ptr<Texture>& picture, Vector2 center, Vector2 size, bool flipX,
                     bool flipY);
@@ -109,7 +110,8 @@ private:
     void FillPolygon(const Color& color);                       // over points, ear clipping
     void Stroke(bool closed, float width, const Color& color);  // over points
     void BuildOutline(const Shape& shape);                      // the shape's border into points
-    int CircleSegments(float radius) const;
+    // The steps a circle (segments) or a rounded corner is drawn in at a size; 0 for other shapes.
+    static int CurveSteps(const Shape& shape, float pixelsPerUnit);
 
     DrawList& list;
     LocalToPixel transform;

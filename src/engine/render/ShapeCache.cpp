@@ -78,11 +78,12 @@ size_t ShapeCache::PictureCount() const {
 
 void ShapeCache::Clear() {
     entries.clear();
+    ++generation;
     pixels = 0;
 }
 
 ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
-                                    const LocalToPixel& t, const Picture*& picture) {
+                                    const LocalToPixel& t, const Picture*& picture, Hint* hint) {
     picture = nullptr;
     if (!enabled || shapes.empty()) return Result::NotNow;
     // Unturned, unmirrored by the transform, and in front of nothing odd: x and y map on their own.
@@ -92,12 +93,27 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
     const Key key{hash, static_cast<int32_t>(std::lround(t.AxisX.x * ScaleSteps)),
                   static_cast<int32_t>(std::lround(t.AxisY.y * ScaleSteps)), flipX, flipY};
     if (key.scaleX <= 0 || key.scaleY <= 0) return Result::NotNow;
-    Entry& entry = entries[key];
+    const bool hinted = hint && hint->cache == this && hint->generation == generation && hint->hash == hash &&
+                        hint->scaleX == key.scaleX && hint->scaleY == key.scaleY && hint->flipX == flipX &&
+                        hint->flipY == flipY;
+    Entry& entry = hinted ? *static_cast<Entry*>(hint->entry) : entries[key];
     if (entry.lastWanted != frame) entry.streak = entry.lastWanted == frame - 1 ? entry.streak + 1 : 1;
     entry.lastWanted = frame;
-    if (entry.shapes.empty()) entry.shapes = shapes;
-    if (entry.shapes != shapes) return Result::Stale;
-    if (!entry.picture.Pixels && (entry.streak < 2 || !Make(entry, key))) return Result::NotNow;
+    if (!hinted) {
+        if (entry.shapes.empty()) entry.shapes = shapes;
+        if (entry.shapes != shapes) return Result::Stale;
+        if (hint) {
+            hint->cache = this;
+            hint->entry = &entry;
+            hint->generation = generation;
+            hint->hash = hash;
+            hint->scaleX = key.scaleX;
+            hint->scaleY = key.scaleY;
+            hint->flipX = flipX;
+            hint->flipY = flipY;
+        }
+    }
+    if (!entry.picture.Pixels && (entry.streak < SteadyFrames || !Make(entry, key))) return Result::NotNow;
     picture = &entry.picture;
     return Result::Found;
 }
@@ -129,7 +145,9 @@ bool ShapeCache::Make(Entry& entry, const Key& key) {
     if (!(right - left <= MaxSide) || !(top - bottom <= MaxSide)) return false;
     const int w = static_cast<int>(right - left), h = static_cast<int>(top - bottom);
     const long long size = static_cast<long long>(w) * h;
-    if (madeThisFrame + size > FrameBudget || pixels + size > MemoryBudget) return false;
+    // A picture larger than the budget is made alone in its frame.
+    if ((madeThisFrame > 0 && madeThisFrame + size > FrameBudget) || pixels + size > MemoryBudget)
+        return false;
     madeThisFrame += size;
 
     // The shapes' own geometry, in the picture's pixels.
@@ -200,6 +218,7 @@ void ShapeCache::EndFrame() {
             if (const auto& p = it->second.picture.Pixels)
                 pixels -= static_cast<long long>(p->Width()) * p->Height();
             it = entries.erase(it);
+            ++generation;
         } else {
             ++it;
         }

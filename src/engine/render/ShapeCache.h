@@ -6,10 +6,11 @@
 // within the half pixel a picture is moved by to land on whole pixels.
 //
 // A look is found by the hash of its shapes (checked against a copy of them), the mirroring and
-// the pixels per unit (to 1/64 of a pixel). A size is made only once it was asked for on two frames
-// in a row, so a camera zooming smoothly never makes a picture per frame; meanwhile, and for turned
-// or tinted sprites, the shapes are drawn one by one. Pictures unused for a while are dropped (a
-// resized window leaves its old sizes behind), and a frame makes at most a budget of pixels.
+// the pixels per unit (to 1/64 of a pixel). A size is made only once it was asked for on several
+// frames in a row, so a camera zooming or settling smoothly never makes a picture every few frames;
+// meanwhile, and for turned or tinted sprites, the shapes are drawn one by one. Pictures unused for
+// a while are dropped (a resized window leaves its old sizes behind), and a frame makes at most a
+// small budget of pixels (one picture at least), so that making them never costs a frame.
 
 #include <cstdint>
 #include <memory>
@@ -34,18 +35,32 @@ public:
         Vector2 Offset;
     };
     enum class Result { Found, NotNow, Stale };
+    // What a sprite keeps of its last look-up, so that the next one with the same shapes (it tells
+    // whether they changed) and size goes straight to the picture.
+    class Hint {
+        friend class ShapeCache;
+        const ShapeCache* cache = nullptr;
+        void* entry = nullptr;
+        uint64_t generation = 0;
+        uint64_t hash = 0;
+        int32_t scaleX = 0, scaleY = 0;
+        bool flipX = false, flipY = false;
+    };
 
-    // Frames a picture is kept unused; pixels made per frame at most; pixels kept at most.
+    // Frames a picture is kept unused; frames in a row a size is asked for before its picture is
+    // made; pixels made per frame at most; pixels kept at most.
     static constexpr long long KeepFrames = 120;
-    static constexpr long long FrameBudget = 1 << 17;
+    static constexpr int SteadyFrames = 6;
+    static constexpr long long FrameBudget = 1 << 12;
     static constexpr long long MemoryBudget = 1 << 23;
     // A side of a picture at most, in pixels.
     static constexpr int MaxSide = 1024;
 
     // The picture of shapes (mirrored as asked) drawn through an unturned transform. NotNow: draw
-    // the shapes this time; Stale: also, the hash does not belong to these shapes.
+    // the shapes this time; Stale: also, the hash does not belong to these shapes. hint: kept by the
+    // caller between look-ups, given only while its shapes stayed as they were at the last one.
     Result Find(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
-                const LocalToPixel& transform, const Picture*& picture);
+                const LocalToPixel& transform, const Picture*& picture, Hint* hint = nullptr);
     // Called once per frame, after drawing: ages the pictures and drops the unused ones.
     void EndFrame();
     void Clear();
@@ -83,6 +98,8 @@ private:
     std::vector<uint32_t> stamps;
     long long frame = 0;
     long long madeThisFrame = 0;
+    // Changes whenever entries go, so that no hint outlives its entry.
+    uint64_t generation = 1;
     long long pixels = 0;
     bool enabled = true;
 };

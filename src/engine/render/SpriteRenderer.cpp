@@ -7,6 +7,7 @@ namespace engine {
 
 Shape& SpriteRenderer::AddShape(Shape shape) {
     hashed = false;
+    cacheHint = {};
     BoundsChanged();
     shapes.push_back(std::move(shape));
     return shapes.back();
@@ -71,7 +72,9 @@ void SpriteRenderer::Record(RenderContext& context) const {
             hashed = true;
         }
         bool stale = false;
-        if (context.AddCachedShapes(shapes, shapesHash, flipX, flipY, stale)) return;
+        if (context.AddCachedShapes(shapes, shapesHash, flipX, flipY, stale,
+                                    shapesShared ? nullptr : &cacheHint))
+            return;
         // Changed through a reference kept from Shapes(): worked out again next time.
         if (stale) hashed = false;
     }

@@ -9,6 +9,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shape.h"
+#include "engine/render/ShapeCache.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ public:
     std::vector<Shape>& Shapes() {
         hashed = false;
         shapesShared = true;
+        cacheHint = {};
         BoundsChanged();
         return shapes;
     }
@@ -31,11 +33,13 @@ public:
     void SetShapes(std::vector<Shape> value) {
         shapes = std::move(value);
         hashed = false;
+        cacheHint = {};
         BoundsChanged();
     }
     void ClearShapes() {
         shapes.clear();
         hashed = false;
+        cacheHint = {};
         BoundsChanged();
     }
 
@@ -90,6 +94,8 @@ private:
     // The hash of the shapes, for finding their picture; worked out again after any change.
     mutable uint64_t shapesHash = 0;
     mutable bool hashed = false;
+    // Where the picture was found last time; only for shapes no one else can change unannounced.
+    mutable ShapeCache::Hint cacheHint;
     // The shapes' outlines and triangles as last drawn one by one, made again when they change.
     mutable std::unique_ptr<LocalShapes> localShapes;
 };

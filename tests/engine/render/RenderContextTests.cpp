@@ -87,6 +87,8 @@ TEST(RenderContextTest, KeptShapesDrawWhatTheShapesDrawOneByOne) {
         {"plain", 100, false, false, RenderLook{}},
         {"again", 100, false, false, RenderLook{}},
         {"moved", 100, false, false, RenderLook{}},
+        {"a little larger", 101, false, false, RenderLook{}},
+        {"smaller", 40, false, false, RenderLook{}},
         {"tinted", 100, false, false, Tinted()},
         {"flash", 100, false, false, Flash()},
         {"larger", 300, false, false, RenderLook{}},

@@ -47,6 +47,9 @@ protected:
         return commands[0]->Picture;
     }
 
+    // Frames after which a look standing still has its picture.
+    static constexpr int Steady = ShapeCache::SteadyFrames;
+
     RenderSystem& system;
     Camera* camera = nullptr;
 };
@@ -54,8 +57,9 @@ protected:
 TEST_F(ShapeCacheTest, AStaticLookIsOneCopyOfAPictureOfItsShapes) {
     SpriteRenderer* look = MakeLook();
     SpriteRenderer* twin = MakeLook({2, 0, 0});
-    // The first frame that asks draws the shapes; the picture is made on the second.
-    Frames(1);
+    // Until the size was asked for on a few frames in a row, the shapes are drawn; then the
+    // picture is made.
+    Frames(ShapeCache::SteadyFrames - 1);
     EXPECT_EQ(Drawn(look).size(), 2u);
     EXPECT_EQ(PictureOf(look), nullptr);
     Frames(1);
@@ -104,7 +108,7 @@ TEST_F(ShapeCacheTest, LooksAreDrawnShapeByShapeWhereAPictureWouldNotShowThem) {
     for (const Case& c : cases) {
         SpriteRenderer* look = MakeLook();
         c.apply(*look, *camera, system);
-        Frames(3);
+        Frames(Steady);
         EXPECT_EQ(PictureOf(look), nullptr) << c.what;
         EXPECT_EQ(Drawn(look).size(), 2u) << c.what;
         system.CachedShapes().SetEnabled(true);
@@ -114,34 +118,74 @@ TEST_F(ShapeCacheTest, LooksAreDrawnShapeByShapeWhereAPictureWouldNotShowThem) {
 
 TEST_F(ShapeCacheTest, AZoomingCameraMakesNoPictureUntilItSettles) {
     SpriteRenderer* look = MakeLook();
+    // Zooming on every frame, then settling with the size changing ever less often.
+    float size = 5;
     for (int i = 0; i < 30; ++i) {
-        camera->SetOrthographicSize(5.0f + 0.05f * static_cast<float>(i));
+        camera->SetOrthographicSize(size += 0.05f);
         Frames(1);
         EXPECT_EQ(PictureOf(look), nullptr) << i;
     }
+    for (int hold = 2; hold < ShapeCache::SteadyFrames; ++hold) {
+        camera->SetOrthographicSize(size += 0.05f);
+        Frames(hold);
+        EXPECT_EQ(PictureOf(look), nullptr) << hold;
+    }
     EXPECT_EQ(system.CachedShapes().PictureCount(), 0u);
-    Frames(2);
+    Frames(Steady);
     EXPECT_NE(PictureOf(look), nullptr);
+    EXPECT_EQ(system.CachedShapes().PictureCount(), 1u);
+}
+
+TEST_F(ShapeCacheTest, PicturesComeABudgetAFrameAndOneLargerThanItAlone) {
+    // Twenty looks of a 32 x 32 picture each, then one too large for a frame's budget.
+    std::vector<SpriteRenderer*> small;
+    for (int i = 0; i < 20; ++i) {
+        Object* o = Make("Small");
+        o->SetPosition({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 2, 0});
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->AddShape(Shape::Rect({0, 0}, {0.25f, 0.25f}, Color(0.01f * static_cast<float>(i), 0, 0, 1)));
+        s->SetStaticShapes(true);
+        small.push_back(s);
+    }
+    SpriteRenderer* large = MakeLook();
+    large->Owner().SetLocalScale({1.5f, 1.5f, 1});
+    Frames(Steady);
+    const ShapeCache& cache = system.CachedShapes();
+    int frames = 0;
+    while (cache.PictureCount() < 21 && frames < 40) {
+        const long long pixels = cache.PixelCount();
+        const size_t pictures = cache.PictureCount();
+        Frames(1);
+        ++frames;
+        EXPECT_TRUE(cache.PixelCount() - pixels <= ShapeCache::FrameBudget ||
+                    cache.PictureCount() == pictures + 1)
+            << frames;
+    }
+    EXPECT_EQ(system.CachedShapes().PictureCount(), 21u);
+    EXPECT_GE(frames, 20 * 32 * 32 / static_cast<int>(ShapeCache::FrameBudget));
+    EXPECT_NE(PictureOf(large), nullptr);
+    for (const SpriteRenderer* s : small)
+        EXPECT_NE(PictureOf(s), nullptr);
 }
 
 TEST_F(ShapeCacheTest, AChangedLookGetsAPictureOfItsNewShapes) {
     SpriteRenderer* look = MakeLook();
     // Kept from before the look was first drawn, so the change goes unannounced.
     std::vector<Shape>& shapes = look->Shapes();
-    Frames(2);
+    Frames(Steady);
     ASSERT_NE(PictureOf(look), nullptr);
     shapes[0].Fill = Color::Green();
     Frames(1);
     // Drawn as it is now right away, from a picture again soon after.
     ASSERT_EQ(Drawn(look).size(), 2u);
     EXPECT_EQ(Drawn(look)[0]->Tint, Color::Green());
-    Frames(2);
+    Frames(Steady);
     const std::shared_ptr<Texture> picture = PictureOf(look);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetPixel(32, 32), Color::Green());
 
     look->SetShapes({Shape::Circle({0, 0}, 0.5f, Color::White())});
-    Frames(2);
+    Frames(Steady);
     ASSERT_NE(PictureOf(look), nullptr);
     EXPECT_EQ(PictureOf(look)->GetPixel(64, 64), Color::White());
     EXPECT_EQ(PictureOf(look)->GetPixel(0, 0).a, 0);
@@ -149,10 +193,10 @@ TEST_F(ShapeCacheTest, AChangedLookGetsAPictureOfItsNewShapes) {
 
 TEST_F(ShapeCacheTest, PicturesOfASizeNoLongerDrawnAreDropped) {
     MakeLook();
-    Frames(2);
+    Frames(Steady);
     ASSERT_EQ(system.CachedShapes().PictureCount(), 1u);
     camera->SetOrthographicSize(4);
-    Frames(2);
+    Frames(Steady);
     EXPECT_EQ(system.CachedShapes().PictureCount(), 2u);
     Frames(static_cast<int>(ShapeCache::KeepFrames) * 2);
     EXPECT_EQ(system.CachedShapes().PictureCount(), 1u);

@@ -81,13 +81,20 @@ protected:
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
         SystemInfo::SetScreenSize(width, height);
     }
-    // A few frames (pictures are made from the second frame that asks for them, a budget a frame),
-    // the last one read.
-    Picture Shot(bool cached, int frames = 6) {
+    // Frames (by default until every picture is made: a size waits a few frames, then pictures
+    // come a budget a frame), the last one read.
+    Picture Shot(bool cached, int frames = 0) {
         system.CachedShapes().SetEnabled(cached);
-        for (int i = 0; i < frames; ++i) {
+        const auto frame = [&] {
             Frames(1);
             drawing->DrawFrame(system, screen);
+        };
+        for (int i = 0; i < std::max(frames, ShapeCache::SteadyFrames); ++i)
+            frame();
+        for (int i = 0; cached && frames == 0 && i < 1000; ++i) {
+            const size_t made = system.CachedShapes().PictureCount();
+            frame();
+            if (system.CachedShapes().PictureCount() == made) break;
         }
         Picture p;
         SDL_QueryTexture(screen, nullptr, nullptr, &p.width, &p.height);
