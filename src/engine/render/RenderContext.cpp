@@ -51,6 +51,8 @@ float LocalToPixel::PixelsPerUnit() const {
 RenderLook RenderLook::Of(const Renderer& r) {
     RenderLook look;
     look.Tint = r.GetColor();
+    // Most renderers carry neither: nothing to look up.
+    if (!r.HasPropertyBlock() && !r.SharedMaterial()) return look;
     Color c;
     if (r.LookupColor("_Color", c)) look.Tint = look.Tint * c;
     if (r.LookupColor("_TintColor", c)) look.Tint = look.Tint * (c * 2.0f);

@@ -266,7 +266,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
         if (Renderer::SettledCount() > 0) {
             Vector2 viewMin{1, 1}, viewMax{0, 0};
             if (flat) ViewRectangle(worldToPixel, width, height, viewMin, viewMax);
-            Renderer::ForEachSettled(viewMin, viewMax, [&](Renderer* r) {
+            Renderer::ForEachSettled(viewMin, viewMax, mask, [&](Renderer* r) {
                 if (!Drawable(r) || !OnLayer(mask, r->Owner().Layer())) return;
                 if (flat && !NearView(r->keptCenter, r->keptHalf, worldToPixel, width, height)) return;
                 consider(r, r->keptLocal);

@@ -21,10 +21,19 @@ std::vector<Renderer*>& LooseRegistry() {
     static std::vector<Renderer*> renderers;
     return renderers;
 }
+// A cell's renderers and the layers they are on (kept while the cell has members), so that a
+// camera skips the cells with nothing on its layers.
+struct CellMembers {
+    std::vector<Renderer*> members;
+    uint32_t layers = 0;
+};
 // Cells stay in the map once made (empty or not), so that pointers to their lists stay good.
-std::unordered_map<long long, std::vector<Renderer*>>& Cells() {
-    static std::unordered_map<long long, std::vector<Renderer*>> cells;
+std::unordered_map<long long, CellMembers>& Cells() {
+    static std::unordered_map<long long, CellMembers> cells;
     return cells;
+}
+uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << static_cast<unsigned>(layer) : 0u;
 }
 size_t& SettledTotal() {
     static size_t total = 0;
@@ -134,9 +143,10 @@ void Renderer::Settle() {
     TakeOut(LooseRegistry(), &Renderer::looseIndex, this);
     looseIndex = NotActive;
     cell = CellKey(CellOf(keptCenter.x), CellOf(keptCenter.y));
-    auto& members = Cells()[cell];
-    cellIndex = members.size();
-    members.push_back(this);
+    CellMembers& settled = Cells()[cell];
+    cellIndex = settled.members.size();
+    settled.members.push_back(this);
+    settled.layers |= LayerBit(Owner().Layer());
     ++SettledTotal();
     WatchTransform();
 }
@@ -144,7 +154,9 @@ void Renderer::Settle() {
 void Renderer::Unsettle() {
     quietFrames = -1;
     if (!Settled()) return;
-    TakeOut(Cells()[cell], &Renderer::cellIndex, this);
+    CellMembers& settled = Cells()[cell];
+    TakeOut(settled.members, &Renderer::cellIndex, this);
+    if (settled.members.empty()) settled.layers = 0;
     cell = NoCell;
     --SettledTotal();
     if (activeIndex == NotActive) return;
@@ -153,7 +165,7 @@ void Renderer::Unsettle() {
     loose.push_back(this);
 }
 
-std::vector<std::vector<Renderer*>*>& Renderer::SettledCells(Vector2 min, Vector2 max) {
+std::vector<std::vector<Renderer*>*>& Renderer::SettledCells(Vector2 min, Vector2 max, int layerMask) {
     static std::vector<std::vector<Renderer*>*> found;
     found.clear();
     auto& cells = Cells();
@@ -162,20 +174,21 @@ std::vector<std::vector<Renderer*>*>& Renderer::SettledCells(Vector2 min, Vector
     const long long y0 = all ? 0 : CellOf(min.y) - 1, y1 = all ? -1 : CellOf(max.y) + 1;
     if (all || (x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(cells.size())) {
         for (auto& entry : cells) {
-            if (entry.second.empty()) continue;
+            if ((entry.second.layers & static_cast<uint32_t>(layerMask)) == 0) continue;
             if (!all) {
                 const long long x = entry.first >> 32;
                 const long long y = static_cast<int32_t>(entry.first & 0xffffffffLL);
                 if (x < x0 || x > x1 || y < y0 || y > y1) continue;
             }
-            found.push_back(&entry.second);
+            found.push_back(&entry.second.members);
         }
         return found;
     }
     for (long long x = x0; x <= x1; ++x) {
         for (long long y = y0; y <= y1; ++y) {
             auto it = cells.find(CellKey(x, y));
-            if (it != cells.end() && !it->second.empty()) found.push_back(&it->second);
+            if (it != cells.end() && (it->second.layers & static_cast<uint32_t>(layerMask)) != 0)
+                found.push_back(&it->second.members);
         }
     }
     return found;

@@ -56,10 +56,12 @@ public:
     static const std::vector<Renderer*>& Loose();
     static size_t SettledCount();
     // Calls visit on every settled renderer whose cell lies within the world rectangle grown by a
-    // cell (all of them for an empty rectangle, min > max).
+    // cell (all of them for an empty rectangle, min > max) and holds renderers on the layers of the
+    // mask (those of others in the same cell are visited too).
     template <typename Visit>
-    static void ForEachSettled(Vector2 min, Vector2 max, Visit&& visit);
+    static void ForEachSettled(Vector2 min, Vector2 max, int layerMask, Visit&& visit);
     bool Settled() const { return cell != NoCell; }
+    // Also when the object's layer changes: the renderer's cell is found by its layer as well.
     void OnWorldTransformChanged() override { Unsettle(); }
 
     int SortingLayer() const { return sortingLayer; }
@@ -140,7 +142,7 @@ private:
     void Unsettle();
     // Into its cell, by the kept box's centre.
     void Settle();
-    static std::vector<std::vector<Renderer*>*>& SettledCells(Vector2 min, Vector2 max);
+    static std::vector<std::vector<Renderer*>*>& SettledCells(Vector2 min, Vector2 max, int layerMask);
     // The box as last seen by the render system (world centre and half size, and local box) and for
     // how many frames in a row it stayed the same.
     Bounds keptLocal;
@@ -153,8 +155,8 @@ private:
 };
 
 template <typename Visit>
-void Renderer::ForEachSettled(Vector2 min, Vector2 max, Visit&& visit) {
-    for (std::vector<Renderer*>* members : SettledCells(min, max)) {
+void Renderer::ForEachSettled(Vector2 min, Vector2 max, int layerMask, Visit&& visit) {
+    for (std::vector<Renderer*>* members : SettledCells(min, max, layerMask)) {
         // By index: a visit does not settle or unsettle, but stays safe if it does.
         for (size_t i = 0; i < members->size(); ++i)
             visit((*members)[i]);

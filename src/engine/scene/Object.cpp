@@ -39,8 +39,17 @@ Object* Object::Create(std::string name, Object* parent) {
 
 Object::~Object() = default;
 
-void Object::SetLayerRecursively(int value) {
+void Object::SetLayer(int value) {
+    if (value == layer) return;
     layer = value;
+    if (transformWatched) {
+        for (const auto& c : components)
+            c->OnWorldTransformChanged();
+    }
+}
+
+void Object::SetLayerRecursively(int value) {
+    SetLayer(value);
     for (Object* k : children)
         k->SetLayerRecursively(value);
 }

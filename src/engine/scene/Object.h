@@ -32,7 +32,8 @@ public:
     void SetTag(std::string value) { tag = std::move(value); }
     bool CompareTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    // Components watching the transform hear of a change of layer as of a move.
+    void SetLayer(int value);
     // Sets the layer of this object and all its descendants.
     void SetLayerRecursively(int value);
     Scene* GetScene() const { return scene; }

@@ -126,6 +126,7 @@ TEST_F(RenderSystemTest, SettledSpritesAreDrawnWhereverTheirChangesTakeThem) {
         Vector3 at;
         std::function<void(SpriteRenderer&, Camera&)> change;
         bool drawn;
+        int layer = 0;  // where it settles
     };
     const Case cases[] = {
         {"still in view", {0, 0, 0}, [](SpriteRenderer&, Camera&) {}, true},
@@ -166,6 +167,7 @@ TEST_F(RenderSystemTest, SettledSpritesAreDrawnWhereverTheirChangesTakeThem) {
          [](SpriteRenderer&, Camera& c) { c.Owner().SetRotation(Quaternion::Euler(0, 0, 90)); },
          true},
         {"left the mask", {0, 0, 0}, [](SpriteRenderer& r, Camera&) { r.Owner().SetLayer(4); }, false},
+        {"came onto the mask", {0, 0, 0}, [](SpriteRenderer& r, Camera&) { r.Owner().SetLayer(0); }, true, 4},
         {"switched off", {0, 0, 0}, [](SpriteRenderer& r, Camera&) { r.Owner().SetActive(false); }, false},
         {"switched off and on",
          {0, 0, 0},
@@ -184,6 +186,7 @@ TEST_F(RenderSystemTest, SettledSpritesAreDrawnWhereverTheirChangesTakeThem) {
         Camera* cam = MakeCamera(c.name);
         cam->SetCullingMask(1 << 0);
         auto* square = MakeSquare(c.name, c.at);
+        square->Owner().SetLayer(c.layer);
         Frames(4);
         EXPECT_TRUE(square->Settled()) << c.name;
         c.change(*square, *cam);
