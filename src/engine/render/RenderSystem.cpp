@@ -75,7 +75,9 @@ void ViewRectangle(const Affine& worldToPixel, float width, float height, Vector
 bool InsideView(const Bounds& local, const LocalToPixel& t, float width, float height) {
     Vector3 lo = local.Min(), hi = local.Max();
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (int i = 0; i < 8; ++i) {
+    // Where depth moves nothing across the target, the four corners of one face tell.
+    const int corners = t.AxisZ.x == 0 && t.AxisZ.y == 0 ? 4 : 8;
+    for (int i = 0; i < corners; ++i) {
         Vector3 p = t.Map(Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
         if (i == 0) {
             minX = maxX = p.x;
@@ -183,13 +185,19 @@ void RenderSystem::RenderCamera(Camera& camera) {
 }
 
 void RenderSystem::RecordSorted(DrawList& list) {
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    sorted.clear();
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& c = candidates[i];
+        sorted.push_back({c.layer, c.order, c.depth, static_cast<uint32_t>(i), c.sequence});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Order& a, const Order& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;  // farthest first
         return a.sequence < b.sequence;
     });
-    for (const Candidate& c : candidates) {
+    for (const Order& at : sorted) {
+        const Candidate& c = candidates[at.index];
         Renderer& r = *c.renderer;
         r.visibleIn = Renderer::drawStamp;
         RenderContext context(list, c.transform, RenderLook::Of(r), r.Owner().InstanceId(), c.layer, c.order,

@@ -8,6 +8,7 @@
 // happen, before the frame's own camera passes. The passes of a frame stay readable until the next
 // frame starts; the back end draws them after this step.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,14 @@ private:
         float depth;
         long long sequence;
     };
+    // What a candidate is sorted by, and where it stands: lighter to move than the candidate.
+    struct Order {
+        int layer;
+        int order;
+        float depth;
+        uint32_t index;
+        long long sequence;
+    };
     // Loose renderers whose box stayed the same this many frames settle (see Renderer).
     static constexpr int QuietFramesToSettle = 2;
     void SettleQuietRenderers();
@@ -73,6 +82,7 @@ private:
     std::vector<std::unique_ptr<DrawList>> passes;
     size_t used = 0;
     std::vector<Candidate> candidates;
+    std::vector<Order> sorted;
     std::vector<Camera*> cameras;
     std::vector<Component*> hooks;
     long long framesRendered = 0;

@@ -100,8 +100,12 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
     if (entry.lastWanted != frame) entry.streak = entry.lastWanted == frame - 1 ? entry.streak + 1 : 1;
     entry.lastWanted = frame;
     if (!hinted) {
+        // A size asked for now and then costs no copy of the shapes until its picture is due.
+        if (!entry.picture.Pixels && entry.streak < SteadyFrames) return Result::NotNow;
         if (entry.shapes.empty()) entry.shapes = shapes;
         if (entry.shapes != shapes) return Result::Stale;
+        if (!entry.picture.Pixels && !Make(entry, key)) return Result::NotNow;
+        // Hints point at pictures only, so that dropping the sizes never made leaves them good.
         if (hint) {
             hint->cache = this;
             hint->entry = &entry;
@@ -113,7 +117,6 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
             hint->flipY = flipY;
         }
     }
-    if (!entry.picture.Pixels && (entry.streak < SteadyFrames || !Make(entry, key))) return Result::NotNow;
     picture = &entry.picture;
     return Result::Found;
 }
@@ -212,17 +215,25 @@ bool ShapeCache::Make(Entry& entry, const Key& key) {
 void ShapeCache::EndFrame() {
     ++frame;
     madeThisFrame = 0;
-    if (frame % KeepFrames != 0) return;
-    for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastWanted > KeepFrames) {
-            if (const auto& p = it->second.picture.Pixels)
-                pixels -= static_cast<long long>(p->Width()) * p->Height();
-            it = entries.erase(it);
-            ++generation;
-        } else {
-            ++it;
+    // A share of the buckets a frame, so that every entry is looked at within KeepFrames frames and
+    // no frame pays for them all.
+    const size_t buckets = entries.bucket_count();
+    const size_t share = buckets / static_cast<size_t>(KeepFrames) + 1;
+    for (size_t n = 0; n < share && buckets > 0; ++n) {
+        const size_t bucket = sweepBucket++ % buckets;
+        for (auto it = entries.begin(bucket); it != entries.end(bucket); ++it) {
+            if (frame - it->second.lastWanted > KeepFrames) doomed.push_back(it->first);
         }
     }
+    for (const Key& key : doomed) {
+        const auto it = entries.find(key);
+        if (const auto& p = it->second.picture.Pixels) {
+            pixels -= static_cast<long long>(p->Width()) * p->Height();
+            ++generation;
+        }
+        entries.erase(it);
+    }
+    doomed.clear();
 }
 
 }  // namespace engine

@@ -98,8 +98,10 @@ private:
     std::vector<uint32_t> stamps;
     long long frame = 0;
     long long madeThisFrame = 0;
-    // Changes whenever entries go, so that no hint outlives its entry.
+    // Changes whenever a picture goes, so that no hint outlives its entry.
     uint64_t generation = 1;
+    size_t sweepBucket = 0;
+    std::vector<Key> doomed;
     long long pixels = 0;
     bool enabled = true;
 };
