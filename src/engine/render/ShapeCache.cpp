@@ -76,8 +76,15 @@ size_t ShapeCache::PictureCount() const {
     return n;
 }
 
+Vector2 ShapeCache::DrawScale(const Picture& picture, float sx, float sy) {
+    const bool own = std::lround(sx * ScaleSteps) == std::lround(picture.Scale.x * ScaleSteps) &&
+                     std::lround(sy * ScaleSteps) == std::lround(picture.Scale.y * ScaleSteps);
+    return own ? Vector2{sx, sy} : picture.Scale;
+}
+
 void ShapeCache::Clear() {
     entries.clear();
+    latest.clear();
     ++generation;
     pixels = 0;
 }
@@ -101,10 +108,12 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
     entry.lastWanted = frame;
     if (!hinted) {
         // A size asked for now and then costs no copy of the shapes until its picture is due.
-        if (!entry.picture.Pixels && entry.streak < SteadyFrames) return Result::NotNow;
+        if (!entry.picture.Pixels && entry.streak < SteadyFrames)
+            return StandIn(shapes, key, hint != nullptr, picture);
         if (entry.shapes.empty()) entry.shapes = shapes;
         if (entry.shapes != shapes) return Result::Stale;
-        if (!entry.picture.Pixels && !Make(entry, key)) return Result::NotNow;
+        if (!entry.picture.Pixels && !Make(entry, key)) return StandIn(shapes, key, true, picture);
+        latest[{hash, 0, 0, flipX, flipY}] = &entry;
         // Hints point at pictures only, so that dropping the sizes never made leaves them good.
         if (hint) {
             hint->cache = this;
@@ -118,6 +127,23 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
         }
     }
     picture = &entry.picture;
+    return Result::Found;
+}
+
+// verified: the shapes are known to be the hash's own (no look-up can then be stale).
+ShapeCache::Result ShapeCache::StandIn(const std::vector<Shape>& shapes, const Key& key, bool verified,
+                                       const Picture*& picture) {
+    const auto it = latest.find({key.hash, 0, 0, key.flipX, key.flipY});
+    if (it == latest.end()) return Result::NotNow;
+    Entry& other = *it->second;
+    const auto near = [](int32_t wanted, int32_t made) {
+        const float ratio = static_cast<float>(wanted) / static_cast<float>(made);
+        return ratio <= NearSizes && ratio * NearSizes >= 1;
+    };
+    if (!near(key.scaleX, other.scaleX) || !near(key.scaleY, other.scaleY)) return Result::NotNow;
+    if (!verified && other.shapes != shapes) return Result::NotNow;
+    other.lastShown = frame;
+    picture = &other.picture;
     return Result::Found;
 }
 
@@ -207,7 +233,9 @@ bool ShapeCache::Make(Entry& entry, const Key& key) {
             texture->SetPixel(
                 x, y, canvas[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
     }
-    entry.picture = {std::move(texture), {left, bottom}};
+    entry.picture = {std::move(texture), {left, bottom}, {sx, sy}};
+    entry.scaleX = key.scaleX;
+    entry.scaleY = key.scaleY;
     pixels += size;
     return true;
 }
@@ -222,7 +250,8 @@ void ShapeCache::EndFrame() {
     for (size_t n = 0; n < share && buckets > 0; ++n) {
         const size_t bucket = sweepBucket++ % buckets;
         for (auto it = entries.begin(bucket); it != entries.end(bucket); ++it) {
-            if (frame - it->second.lastWanted > KeepFrames) doomed.push_back(it->first);
+            if (frame - std::max(it->second.lastWanted, it->second.lastShown) > KeepFrames)
+                doomed.push_back(it->first);
         }
     }
     for (const Key& key : doomed) {
@@ -230,6 +259,8 @@ void ShapeCache::EndFrame() {
         if (const auto& p = it->second.picture.Pixels) {
             pixels -= static_cast<long long>(p->Width()) * p->Height();
             ++generation;
+            const auto last = latest.find({key.hash, 0, 0, key.flipX, key.flipY});
+            if (last != latest.end() && last->second == &it->second) latest.erase(last);
         }
         entries.erase(it);
     }

@@ -33,6 +33,8 @@ public:
     struct Picture {
         std::shared_ptr<Texture> Pixels;
         Vector2 Offset;
+        // The pixels per unit it was made for.
+        Vector2 Scale;
     };
     enum class Result { Found, NotNow, Stale };
     // What a sprite keeps of its last look-up, so that the next one with the same shapes (it tells
@@ -52,6 +54,7 @@ public:
     static constexpr long long KeepFrames = 120;
     static constexpr int SteadyFrames = 6;
     static constexpr long long FrameBudget = 1 << 12;
+    static constexpr float NearSizes = 1.125f;
     static constexpr long long MemoryBudget = 1 << 23;
     // A side of a picture at most, in pixels.
     static constexpr int MaxSide = 1024;
@@ -59,6 +62,8 @@ public:
     // The picture of shapes (mirrored as asked) drawn through an unturned transform. NotNow: draw
     // the shapes this time; Stale: also, the hash does not belong to these shapes. hint: kept by the
     // caller between look-ups, given only while its shapes stayed as they were at the last one.
+    // While the size's own picture is not made yet, the look's last picture stands in for it if
+    // it was made for a size within NearSizes (a camera zooming or settling shows it scaled).
     Result Find(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
                 const LocalToPixel& transform, const Picture*& picture, Hint* hint = nullptr);
     // Called once per frame, after drawing: ages the pictures and drops the unused ones.
@@ -73,6 +78,9 @@ public:
     long long PixelCount() const { return pixels; }
 
     static uint64_t Hash(const std::vector<Shape>& shapes);
+    // The pixels per unit to draw a found picture at, through a transform of sx and sy pixels a
+    // unit: its own size's exactly, so that it covers whole pixels; another's as made.
+    static Vector2 DrawScale(const Picture& picture, float sx, float sy);
 
 private:
     struct Key {
@@ -88,11 +96,17 @@ private:
         std::vector<Shape> shapes;
         Picture picture;
         long long lastWanted = -2;
+        // Last shown for another size, which keeps it as its own asking does.
+        long long lastShown = -2;
         int streak = 0;
+        int32_t scaleX = 1, scaleY = 1;  // as in its key
     };
+    Result StandIn(const std::vector<Shape>& shapes, const Key& key, bool verified, const Picture*& picture);
     bool Make(Entry& entry, const Key& key);
 
     std::unordered_map<Key, Entry, KeyHash> entries;
+    // Each look's (scale 0) last picture made or found.
+    std::unordered_map<Key, Entry*, KeyHash> latest;
     DrawList scratch;
     std::vector<Color> canvas;
     std::vector<uint32_t> stamps;

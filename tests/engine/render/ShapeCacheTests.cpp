@@ -136,6 +136,33 @@ TEST_F(ShapeCacheTest, AZoomingCameraMakesNoPictureUntilItSettles) {
     EXPECT_EQ(system.CachedShapes().PictureCount(), 1u);
 }
 
+TEST_F(ShapeCacheTest, WhileANearSizeWaitsForItsPictureTheLastOneStandsInScaled) {
+    SpriteRenderer* look = MakeLook();
+    Frames(Steady);
+    const std::shared_ptr<Texture> first = PictureOf(look);
+    ASSERT_NE(first, nullptr);
+    // 128 -> 121.9 pixels a unit: the first picture, over the square's pixels at the new size.
+    camera->SetOrthographicSize(5.25f);
+    Frames(1);
+    ASSERT_EQ(PictureOf(look), first);
+    const DrawList& pass = *system.LastPassOf(*camera);
+    const DrawCommand& copy = *Drawn(look)[0];
+    for (uint32_t i = copy.FirstVertex; i < copy.FirstVertex + 4; ++i) {
+        EXPECT_NEAR(std::abs(pass.Vertices[i].Position.x - 360), 64 / 1.05f, 1e-2) << i;
+        EXPECT_NEAR(std::abs(pass.Vertices[i].Position.y - 640), 64 / 1.05f, 1e-2) << i;
+    }
+    // Its own picture once the size held.
+    Frames(Steady);
+    ASSERT_NE(PictureOf(look), nullptr);
+    EXPECT_NE(PictureOf(look), first);
+    EXPECT_EQ(PictureOf(look)->Width(), 122);
+    // Too far from any picture made: shape by shape meanwhile.
+    camera->SetOrthographicSize(8);
+    Frames(1);
+    EXPECT_EQ(PictureOf(look), nullptr);
+    EXPECT_EQ(Drawn(look).size(), 2u);
+}
+
 TEST_F(ShapeCacheTest, PicturesComeABudgetAFrameAndOneLargerThanItAlone) {
     // Twenty looks of a 32 x 32 picture each, then one too large for a frame's budget.
     std::vector<SpriteRenderer*> small;
