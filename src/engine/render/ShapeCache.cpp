@@ -93,6 +93,7 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
                                     const LocalToPixel& t, const Picture*& picture, Hint* hint) {
     picture = nullptr;
     if (!enabled || shapes.empty()) return Result::NotNow;
+    askedThisFrame = true;
     // Unturned, unmirrored by the transform, and in front of nothing odd: x and y map on their own.
     if (std::fabs(t.AxisX.y) > Turned || std::fabs(t.AxisY.x) > Turned || !(t.AxisX.x > 0) ||
         !(t.AxisY.y > 0))
@@ -241,8 +242,12 @@ bool ShapeCache::Make(Entry& entry, const Key& key) {
 }
 
 void ShapeCache::EndFrame() {
-    ++frame;
     madeThisFrame = 0;
+    // Frames in which nothing was drawn from here (the game hidden behind a full-screen view) age
+    // nothing: a long look at the end of a run does not cost the run after it its pictures.
+    if (!askedThisFrame) return;
+    askedThisFrame = false;
+    ++frame;
     // A share of the buckets a frame, so that every entry is looked at within KeepFrames frames and
     // no frame pays for them all.
     const size_t buckets = entries.bucket_count();

@@ -66,7 +66,8 @@ public:
     // it was made for a size within NearSizes (a camera zooming or settling shows it scaled).
     Result Find(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
                 const LocalToPixel& transform, const Picture*& picture, Hint* hint = nullptr);
-    // Called once per frame, after drawing: ages the pictures and drops the unused ones.
+    // Called once per frame, after drawing: ages the pictures and drops the unused ones (a frame
+    // that asked for none counts for nothing).
     void EndFrame();
     void Clear();
 
@@ -110,7 +111,9 @@ private:
     DrawList scratch;
     std::vector<Color> canvas;
     std::vector<uint32_t> stamps;
+    // Counts the frames that asked for pictures.
     long long frame = 0;
+    bool askedThisFrame = false;
     long long madeThisFrame = 0;
     // Changes whenever a picture goes, so that no hint outlives its entry.
     uint64_t generation = 1;

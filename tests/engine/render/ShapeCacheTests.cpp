@@ -230,4 +230,17 @@ TEST_F(ShapeCacheTest, PicturesOfASizeNoLongerDrawnAreDropped) {
     EXPECT_EQ(system.CachedShapes().PixelCount(), 160 * 160);
 }
 
+TEST_F(ShapeCacheTest, PicturesOutlastFramesThatDrawNothing) {
+    SpriteRenderer* look = MakeLook();
+    Frames(Steady);
+    const std::shared_ptr<Texture> picture = PictureOf(look);
+    ASSERT_NE(picture, nullptr);
+    // The game hidden behind a full-screen view for a long while.
+    camera->SetEnabled(false);
+    Frames(static_cast<int>(ShapeCache::KeepFrames) * 3);
+    camera->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(PictureOf(look), picture);
+}
+
 }  // namespace
