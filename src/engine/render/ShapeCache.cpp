@@ -111,6 +111,11 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
         // A size asked for now and then costs no copy of the shapes until its picture is due.
         if (!entry.picture.Pixels && entry.streak < SteadyFrames)
             return StandIn(shapes, key, hint != nullptr, picture);
+        // With a near picture standing in, the size must hold longer before it gets its own: the
+        // sizes a camera passes through as it settles come and go.
+        if (!entry.picture.Pixels && entry.streak < SteadyBehindStandIn &&
+            StandIn(shapes, key, hint != nullptr, picture) == Result::Found)
+            return Result::Found;
         if (entry.shapes.empty()) entry.shapes = shapes;
         if (entry.shapes != shapes) return Result::Stale;
         if (!entry.picture.Pixels && !Make(entry, key)) return StandIn(shapes, key, true, picture);

@@ -50,9 +50,11 @@ public:
     };
 
     // Frames a picture is kept unused; frames in a row a size is asked for before its picture is
-    // made; pixels made per frame at most; pixels kept at most.
+    // made (without, and with a near picture standing in); pixels made per frame at most; pixels
+    // kept at most.
     static constexpr long long KeepFrames = 120;
     static constexpr int SteadyFrames = 6;
+    static constexpr int SteadyBehindStandIn = 30;
     static constexpr long long FrameBudget = 1 << 12;
     static constexpr float NearSizes = 1.125f;
     static constexpr long long MemoryBudget = 1 << 23;

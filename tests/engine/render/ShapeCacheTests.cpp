@@ -151,8 +151,10 @@ TEST_F(ShapeCacheTest, WhileANearSizeWaitsForItsPictureTheLastOneStandsInScaled)
         EXPECT_NEAR(std::abs(pass.Vertices[i].Position.x - 360), 64 / 1.05f, 1e-2) << i;
         EXPECT_NEAR(std::abs(pass.Vertices[i].Position.y - 640), 64 / 1.05f, 1e-2) << i;
     }
-    // Its own picture once the size held.
-    Frames(Steady);
+    // Its own picture once the size held for longer.
+    Frames(ShapeCache::SteadyBehindStandIn - 2);
+    EXPECT_EQ(PictureOf(look), first);
+    Frames(1);
     ASSERT_NE(PictureOf(look), nullptr);
     EXPECT_NE(PictureOf(look), first);
     EXPECT_EQ(PictureOf(look)->Width(), 122);
