@@ -150,6 +150,15 @@ void RenderSystem::SettleQuietRenderers() {
             r->keptCenter = center;
             r->keptHalf = half;
             r->quietFrames = 0;
+            // Just switched on (a section streamed in): most such stand still, so they settle at
+            // once rather than cost every camera their visit for the frames a box takes to prove
+            // still; one that moves goes back among the loose at its first move.
+            const bool fresh = r->fresh;
+            r->fresh = false;
+            if (fresh && half.x <= Renderer::SettledCell && half.y <= Renderer::SettledCell) {
+                r->Settle();
+                continue;
+            }
         }
         ++i;
     }

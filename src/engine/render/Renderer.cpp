@@ -127,6 +127,7 @@ void Renderer::OnActivated() {
     looseIndex = loose.size();
     loose.push_back(this);
     quietFrames = -1;
+    fresh = true;
 }
 
 void Renderer::OnDeactivated() {

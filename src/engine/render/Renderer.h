@@ -148,6 +148,8 @@ private:
     Bounds keptLocal;
     Vector3 keptCenter, keptHalf;
     int quietFrames = -1;
+    // Switched on and not yet seen by the render system.
+    bool fresh = false;
     size_t looseIndex = NotActive;
     static constexpr long long NoCell = static_cast<long long>(0x7fffffffffffffffLL);
     long long cell = NoCell;
