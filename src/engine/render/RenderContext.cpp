@@ -372,14 +372,14 @@ bool RenderContext::AddCachedShapes(const std::vector<Shape>& shapes, uint64_t h
     const ShapeCache::Result found = cache->Find(shapes, hash, flipX_, flipY_, transform, picture, hint);
     stale = found == ShapeCache::Result::Stale;
     if (found != ShapeCache::Result::Found) return false;
-    // The quad covers the picture's pixels exactly, wherever the renderer stands (a picture made
-    // for another size is scaled to the look's).
-    const Vector2 scale = ShapeCache::DrawScale(*picture, transform.AxisX.x, transform.AxisY.y);
-    const float sx = scale.x, sy = scale.y;
+    // The quad covers the picture's pixels exactly, wherever the renderer stands (one made for a
+    // near size around the same middle).
+    const float sx = transform.AxisX.x, sy = transform.AxisY.y;
+    const Vector2 place = ShapeCache::DrawScale(*picture, sx, sy);
     const Vector2 size{static_cast<float>(picture->Pixels->Width()),
                        static_cast<float>(picture->Pixels->Height())};
     AddPicture(picture->Pixels,
-               {(picture->Offset.x + size.x * 0.5f) / sx, (picture->Offset.y + size.y * 0.5f) / sy},
+               {(picture->Offset.x + size.x * 0.5f) / place.x, (picture->Offset.y + size.y * 0.5f) / place.y},
                {size.x / sx, size.y / sy}, false, false);
     return true;
 }

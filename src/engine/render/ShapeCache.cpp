@@ -142,11 +142,13 @@ ShapeCache::Result ShapeCache::StandIn(const std::vector<Shape>& shapes, const K
     const auto it = latest.find({key.hash, 0, 0, key.flipX, key.flipY});
     if (it == latest.end()) return Result::NotNow;
     Entry& other = *it->second;
-    const auto near = [](int32_t wanted, int32_t made) {
+    const auto near = [](int32_t wanted, int32_t made, int pixels) {
         const float ratio = static_cast<float>(wanted) / static_cast<float>(made);
-        return ratio <= NearSizes && ratio * NearSizes >= 1;
+        return std::fabs(ratio - 1) * static_cast<float>(pixels) <= NearPixels;
     };
-    if (!near(key.scaleX, other.scaleX) || !near(key.scaleY, other.scaleY)) return Result::NotNow;
+    const Texture& made = *other.picture.Pixels;
+    if (!near(key.scaleX, other.scaleX, made.Width()) || !near(key.scaleY, other.scaleY, made.Height()))
+        return Result::NotNow;
     if (!verified && other.shapes != shapes) return Result::NotNow;
     other.lastShown = frame;
     picture = &other.picture;

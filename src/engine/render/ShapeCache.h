@@ -56,7 +56,7 @@ public:
     static constexpr int SteadyFrames = 6;
     static constexpr int SteadyBehindStandIn = 30;
     static constexpr long long FrameBudget = 1 << 12;
-    static constexpr float NearSizes = 1.125f;
+    static constexpr float NearPixels = 1;
     static constexpr long long MemoryBudget = 1 << 23;
     // A side of a picture at most, in pixels.
     static constexpr int MaxSide = 1024;
@@ -64,8 +64,9 @@ public:
     // The picture of shapes (mirrored as asked) drawn through an unturned transform. NotNow: draw
     // the shapes this time; Stale: also, the hash does not belong to these shapes. hint: kept by the
     // caller between look-ups, given only while its shapes stayed as they were at the last one.
-    // While the size's own picture is not made yet, the look's last picture stands in for it if
-    // it was made for a size within NearSizes (a camera zooming or settling shows it scaled).
+    // While the size's own picture is not made yet, the look's last picture stands in for it if it
+    // was made for a size at which it is at most NearPixels larger or smaller (a camera settling
+    // shows it at its own size, which a software renderer copies many times quicker than scaled).
     Result Find(const std::vector<Shape>& shapes, uint64_t hash, bool flipX, bool flipY,
                 const LocalToPixel& transform, const Picture*& picture, Hint* hint = nullptr);
     // Called once per frame, after drawing: ages the pictures and drops the unused ones (a frame
@@ -81,8 +82,9 @@ public:
     long long PixelCount() const { return pixels; }
 
     static uint64_t Hash(const std::vector<Shape>& shapes);
-    // The pixels per unit to draw a found picture at, through a transform of sx and sy pixels a
-    // unit: its own size's exactly, so that it covers whole pixels; another's as made.
+    // The pixels per unit that place a found picture's middle, through a transform of sx and sy
+    // pixels a unit: its own size's exactly; another size's as made (the picture is drawn at its
+    // own pixels either way, so that it covers whole pixels).
     static Vector2 DrawScale(const Picture& picture, float sx, float sy);
 
 private:

@@ -136,20 +136,22 @@ TEST_F(ShapeCacheTest, AZoomingCameraMakesNoPictureUntilItSettles) {
     EXPECT_EQ(system.CachedShapes().PictureCount(), 1u);
 }
 
-TEST_F(ShapeCacheTest, WhileANearSizeWaitsForItsPictureTheLastOneStandsInScaled) {
-    SpriteRenderer* look = MakeLook();
+TEST_F(ShapeCacheTest, WhileANearSizeWaitsForItsPictureTheLastOneStandsIn) {
+    SpriteRenderer* look = MakeLook({0.5f, 0.5f, 0});
     Frames(Steady);
     const std::shared_ptr<Texture> first = PictureOf(look);
     ASSERT_NE(first, nullptr);
-    // 128 -> 121.9 pixels a unit: the first picture, over the square's pixels at the new size.
-    camera->SetOrthographicSize(5.25f);
+    // 128 -> 127.4 pixels a unit, the square then 0.6 pixels smaller: the first picture at its own
+    // size, around the square's middle at the new size.
+    camera->SetOrthographicSize(5.025f);
     Frames(1);
     ASSERT_EQ(PictureOf(look), first);
     const DrawList& pass = *system.LastPassOf(*camera);
     const DrawCommand& copy = *Drawn(look)[0];
+    const float middle = 0.5f * 640 / 5.025f;
     for (uint32_t i = copy.FirstVertex; i < copy.FirstVertex + 4; ++i) {
-        EXPECT_NEAR(std::abs(pass.Vertices[i].Position.x - 360), 64 / 1.05f, 1e-2) << i;
-        EXPECT_NEAR(std::abs(pass.Vertices[i].Position.y - 640), 64 / 1.05f, 1e-2) << i;
+        EXPECT_NEAR(std::abs(pass.Vertices[i].Position.x - 360 - middle), 64, 1e-2) << i;
+        EXPECT_NEAR(std::abs(pass.Vertices[i].Position.y - 640 - middle), 64, 1e-2) << i;
     }
     // Its own picture once the size held for longer.
     Frames(ShapeCache::SteadyBehindStandIn - 2);
@@ -157,9 +159,8 @@ TEST_F(ShapeCacheTest, WhileANearSizeWaitsForItsPictureTheLastOneStandsInScaled)
     Frames(1);
     ASSERT_NE(PictureOf(look), nullptr);
     EXPECT_NE(PictureOf(look), first);
-    EXPECT_EQ(PictureOf(look)->Width(), 122);
     // Too far from any picture made: shape by shape meanwhile.
-    camera->SetOrthographicSize(8);
+    camera->SetOrthographicSize(5.1f);
     Frames(1);
     EXPECT_EQ(PictureOf(look), nullptr);
     EXPECT_EQ(Drawn(look).size(), 2u);
