@@ -31,9 +31,10 @@
 
 namespace {
 
-// A headless game world streaming the game data, driven by a camera and a character it moves.
+// A headless game world streaming the game data, driven by a camera and a character it moves. The
+// setting up stays out of line, so that a profile of a benchmark tells it apart from the timed loop.
 struct Stream {
-    Stream() {
+    [[gnu::noinline]] Stream() {
         engine::Log::SetPrinting(false);
         game::DefineProjectLayers();
         game::RegisterBlockKinds();
@@ -68,7 +69,7 @@ struct Stream {
         y = to;
     }
     // Down to a depth at a quarter unit per frame, streaming and culling all the way.
-    void DescendTo(float meters) {
+    [[gnu::noinline]] void DescendTo(float meters) {
         while (y > -3 - meters) {
             MoveTo(y - 0.25f);
             engine.RunFrames(1);

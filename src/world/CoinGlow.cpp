@@ -13,7 +13,8 @@ void CoinGlow::OnPhysicsTick() {
     engine::Object* glow = Activate.Get();
     if (!glow) return;
     const WorldObject* wo = Wo.Get();
-    const bool lit = wo && !wo->Broken() && wo->Coins > GlowAbove;
+    // The coins first: most blocks hold too few, and then the breakable need not be looked at.
+    const bool lit = wo && wo->Coins > GlowAbove && !wo->Broken();
     if (glow->ActiveSelf() != lit) glow->SetActive(lit);
 }
 

@@ -82,6 +82,7 @@ void AudioSource::Play() {
     position = 0;
     paused = false;
     playing = clip != nullptr && clip->SampleCount() > 0;
+    if (playing && system) system->StartedSounding(this);
 }
 
 void AudioSource::Pause() {
@@ -108,6 +109,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     Join();
     float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
     oneShots.push_back({std::move(oneShot), 0.0, scale});
+    if (system) system->StartedSounding(this);
 }
 
 bool AudioSource::IsPlaying() const {

@@ -71,6 +71,8 @@ private:
     void Render(float* out, int frames, const AudioMixer& mixer);
 
     AudioSystem* system = nullptr;
+    long long joined = 0;   // the system's registration order
+    bool sounding = false;  // in the system's list of sources that play something
     std::shared_ptr<const AudioClip> clip;
     std::vector<Voice> oneShots;
     double position = 0;

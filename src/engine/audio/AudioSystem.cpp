@@ -14,8 +14,10 @@ AudioSystem::AudioSystem(bool recordParameters) {
 }
 
 AudioSystem::~AudioSystem() {
-    for (AudioSource* s : sources)
+    for (AudioSource* s : sources) {
         s->system = nullptr;
+        s->sounding = false;
+    }
 }
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
@@ -30,12 +32,24 @@ AudioSystem* AudioSystem::Current() {
 
 void AudioSystem::Register(AudioSource* source) {
     source->system = this;
+    source->joined = nextJoin++;
     sources.push_back(source);
 }
 
 void AudioSystem::Unregister(AudioSource* source) {
     sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+    if (source->sounding) std::erase(sounding, source);
+    source->sounding = false;
     source->system = nullptr;
+}
+
+void AudioSystem::StartedSounding(AudioSource* source) {
+    if (source->sounding) return;
+    source->sounding = true;
+    auto later =
+        std::upper_bound(sounding.begin(), sounding.end(), source,
+                         [](const AudioSource* a, const AudioSource* b) { return a->joined < b->joined; });
+    sounding.insert(later, source);
 }
 
 void AudioSystem::OnFrameStart() {
@@ -56,8 +70,14 @@ void AudioSystem::Mix(float* out, int frames) {
 
 void AudioSystem::Advance(float* out, int frames) {
     if (frames <= 0) return;
-    for (AudioSource* s : sources)
+    // Those that fell silent leave the list.
+    size_t kept = 0;
+    for (AudioSource* s : sounding) {
         s->Render(out, frames, mixer);
+        s->sounding = s->playing || !s->oneShots.empty();
+        if (s->sounding) sounding[kept++] = s;
+    }
+    sounding.resize(kept);
 }
 
 }  // namespace engine

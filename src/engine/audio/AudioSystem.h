@@ -47,10 +47,16 @@ private:
     friend class AudioSource;
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
+    // The source plays its clip or a one-shot now: it is moved on from now on.
+    void StartedSounding(AudioSource* source);
     void Advance(float* out, int frames);
 
     AudioMixer mixer;
     std::vector<AudioSource*> sources;
+    // The sources that play something (or are paused while they do), in the order they registered, so
+    // that the silent ones cost nothing per frame and the mix adds them up in the same order.
+    std::vector<AudioSource*> sounding;
+    long long nextJoin = 1;
     double sampleCarry = 0;
     bool drivenByMix = false;
 };

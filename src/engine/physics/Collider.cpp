@@ -51,4 +51,8 @@ void Collider::OnParentChanged() {
     if (system) system->Reparented(*this);
 }
 
+void Collider::OnWorldTransformChanged() {
+    if (system) system->TransformChanged(*this);
+}
+
 }  // namespace engine

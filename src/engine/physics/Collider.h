@@ -48,6 +48,7 @@ public:
     void OnDeactivated() override;
     void OnDestroyed() override;
     void OnParentChanged() override;
+    void OnWorldTransformChanged() override;
 
 protected:
     // The collider's own settings, compared by the system to notice edits of the public fields.

@@ -5,7 +5,6 @@
 #include <bit>
 #include <iterator>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/Affine.h"
 #include "engine/loop/Engine.h"
@@ -27,40 +26,18 @@ using ShapeKey = std::array<float, 7>;
 // collider, and a virtual call per collider is measurable there.
 enum class Kind : uint8_t { Other, Box, Box2D, Sphere };
 
-// What the sync compares for each collider, kept small and together: the object's local transform as
-// last seen, its parent's node, and the collider's settings. A change of parent is not looked for: the
-// collider hears of it (OnParentChanged) and says so.
+// What the sync looks at for each collider, kept small and together: whether its object's world
+// transform changed since the shape was made (the collider watches its object's transform, which also
+// hears of its parents moving and of a new parent), and the collider's settings as last seen. A change
+// of parent further up is told to the collider too (OnParentChanged), which says so.
 struct Watch {
     const Object* owner = nullptr;  // null for a free slot
     const Object* parent = nullptr;
     const Collider* collider = nullptr;
-    int node = -1;  // the parent's node
-    uint32_t nodeVersion = 0;
-    uint32_t epoch = 0;  // the world's reparenting count when the body was last looked for
-    bool placed = false;
+    bool placed = false;  // false until the body is looked for (again)
+    bool moved = false;   // the world transform changed since the shape was made
     Kind kind = Kind::Other;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
     ShapeKey key{};
-};
-
-// An ancestor of registered colliders' objects, shared by all below it (a section, the world root):
-// checked once per sync, and its world transform computed once.
-struct Node {
-    const Object* object = nullptr;
-    std::shared_ptr<LifeToken> token;
-    const Object* parent = nullptr;
-    int parentNode = -1;
-    uint32_t parentVersion = 0;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-    Affine world;
-    uint32_t version = 0;  // changes whenever the world transform does; never reused within a world
-    uint32_t checked = 0;  // the sync pass that last looked at it
-    int refs = 0;          // colliders and nodes below that use it
-    bool dead = false;     // its object was destroyed
 };
 
 struct Entry {
@@ -95,21 +72,11 @@ ShapeKey ReadKey(const Watch& w) {
 inline uint32_t Diff(float a, float b) {
     return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b);
 }
-inline bool SameBits(const Vector3& a, const Vector3& b) {
-    return (Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z)) == 0;
-}
-inline bool SameBits(const Quaternion& a, const Quaternion& b) {
-    return (Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z) | Diff(a.w, b.w)) == 0;
-}
 inline bool SameBits(const ShapeKey& a, const ShapeKey& b) {
     uint32_t d = 0;
     for (size_t i = 0; i < a.size(); ++i)
         d |= Diff(a[i], b[i]);
     return d == 0;
-}
-
-bool SameLocal(const Object* o, const Vector3& p, const Quaternion& r, const Vector3& s) {
-    return SameBits(p, o->LocalPosition()) & SameBits(r, o->LocalRotation()) & SameBits(s, o->LocalScale());
 }
 
 struct PairKey {
@@ -290,12 +257,6 @@ struct PhysicsSystem::World {
     bool fullDue = true;     // a new frame: every collider is to be looked at
     bool quickDue = true;    // a new step or frame: colliders with bodies are to be looked at
     std::vector<int> fresh;  // slots registered since the last full sync
-    std::vector<Node> nodes;
-    std::vector<int> freeNodes;
-    std::unordered_map<const Object*, int> nodeOf;
-    uint32_t pass = 0;         // sync passes
-    uint32_t nextVersion = 0;  // node versions
-    uint32_t epoch = 0;        // counts ancestors changing parents (bodies may belong elsewhere now)
     // x-y box around every filed collider; only ever too large, made exact again on demand.
     bool hasExtent = false, extentLoose = false;
     float extent[4] = {0, 0, 0, 0};
@@ -409,7 +370,7 @@ void PhysicsSystem::Register(Collider& c) {
     c.system = this;
     c.slot = slot;
     ++w.live;
-    ++w.pass;  // the parents' nodes are looked at again
+    c.WatchTransform();
     Refresh(w, slot);
     w.fresh.push_back(slot);
 }
@@ -423,9 +384,7 @@ void PhysicsSystem::Unregister(Collider& c) {
     w.grid.Remove(slot, e.cells);
     if (e.body) w.bodiedDirty = true;
     e = Entry{};
-    Watch& watch = w.watches[slot];
-    if (watch.node >= 0) ReleaseNode(w, watch.node);
-    watch = Watch{};
+    w.watches[slot] = Watch{};
     w.broad[slot] = {1, 1, 0, 0, w.broad[slot].stamp};
     w.freeSlots.push_back(slot);
     std::erase(w.fresh, slot);
@@ -463,8 +422,12 @@ void PhysicsSystem::Unregister(Collider& c) {
 void PhysicsSystem::Reparented(Collider& c) {
     if (c.system != this) return;
     World& w = WorldOf(c.Is2D());
-    ++w.pass;
+    w.watches[c.slot].placed = false;  // it may belong to another body now
     Refresh(w, c.slot);
+}
+
+void PhysicsSystem::TransformChanged(Collider& c) {
+    if (c.system == this) WorldOf(c.Is2D()).watches[c.slot].moved = true;
 }
 
 void PhysicsSystem::Register(PhysicsBody& b) {
@@ -507,129 +470,20 @@ void PhysicsSystem::SetBody(World& w, int slot, PhysicsBody* body) {
 
 // ---- Following the transforms ----
 
-int PhysicsSystem::EnsureNode(World& w, const Object* object) {
-    auto it = w.nodeOf.find(object);
-    if (it != w.nodeOf.end()) {
-        Node& n = w.nodes[it->second];
-        if (!n.dead && n.token->alive) {
-            ++n.refs;
-            const int found = it->second;
-            UpdateNode(w, found);
-            return found;
-        }
-        // A destroyed object's node; a new object lives at that address now.
-        n.dead = true;
-        n.version = ++w.nextVersion;
-        w.nodeOf.erase(it);
-    }
-    const int parentNode = object->Parent() ? EnsureNode(w, object->Parent()) : -1;
-    int index;
-    if (!w.freeNodes.empty()) {
-        index = w.freeNodes.back();
-        w.freeNodes.pop_back();
-    } else {
-        index = static_cast<int>(w.nodes.size());
-        w.nodes.emplace_back();
-    }
-    Node& n = w.nodes[index];
-    n = Node{};
-    n.object = object;
-    n.token = object->Token();
-    n.parent = object->Parent();
-    n.parentNode = parentNode;
-    n.position = object->LocalPosition();
-    n.rotation = object->LocalRotation();
-    n.scale = object->LocalScale();
-    n.refs = 1;
-    n.checked = w.pass;
-    Affine local = Affine::FromTRS(n.position, n.rotation, n.scale);
-    if (parentNode >= 0) {
-        n.parentVersion = w.nodes[parentNode].version;
-        n.world = w.nodes[parentNode].world * local;
-    } else {
-        n.world = local;
-    }
-    n.version = ++w.nextVersion;
-    w.nodeOf[object] = index;
-    return index;
-}
-
-void PhysicsSystem::ReleaseNode(World& w, int index) {
-    while (index >= 0) {
-        Node& n = w.nodes[index];
-        if (--n.refs > 0) return;
-        auto it = w.nodeOf.find(n.object);
-        if (it != w.nodeOf.end() && it->second == index) w.nodeOf.erase(it);
-        const int parent = n.parentNode;
-        n = Node{};
-        w.freeNodes.push_back(index);
-        index = parent;
-    }
-}
-
-void PhysicsSystem::UpdateNode(World& w, int index) {
-    {
-        Node& n = w.nodes[index];
-        if (n.checked == w.pass || n.dead) return;
-        n.checked = w.pass;
-        if (!n.token->alive) {
-            // Nothing live hangs below a destroyed object; whoever still points here refreshes and lets go.
-            n.dead = true;
-            n.version = ++w.nextVersion;
-            auto it = w.nodeOf.find(n.object);
-            if (it != w.nodeOf.end() && it->second == index) w.nodeOf.erase(it);
-            return;
-        }
-        if (n.parentNode >= 0) UpdateNode(w, n.parentNode);
-    }
-    Node& n = w.nodes[index];
-    const Object* o = n.object;
-    const Object* parent = o->Parent();
-    bool changed = false;
-    if (parent != n.parent || (n.parentNode >= 0 && w.nodes[n.parentNode].dead)) {
-        const int old = n.parentNode;
-        const int now = parent ? EnsureNode(w, parent) : -1;  // may move the node table
-        if (old >= 0) ReleaseNode(w, old);
-        Node& m = w.nodes[index];
-        m.parent = parent;
-        m.parentNode = now;
-        changed = true;
-        ++w.epoch;
-    }
-    Node& m = w.nodes[index];
-    const Node* up = m.parentNode >= 0 ? &w.nodes[m.parentNode] : nullptr;
-    if (up && up->version != m.parentVersion) changed = true;
-    if (!changed && SameLocal(o, m.position, m.rotation, m.scale)) return;
-    m.position = o->LocalPosition();
-    m.rotation = o->LocalRotation();
-    m.scale = o->LocalScale();
-    Affine local = Affine::FromTRS(m.position, m.rotation, m.scale);
-    m.world = up ? up->world * local : local;
-    m.parentVersion = up ? up->version : 0;
-    m.version = ++w.nextVersion;
-}
-
 void PhysicsSystem::Refresh(World& w, int slot) {
     Watch& watch = w.watches[slot];
     const Object* owner = watch.owner;
     const Object* parent = owner->Parent();
-    const bool reparented = !watch.placed || parent != watch.parent || watch.epoch != w.epoch;
+    const bool reparented = !watch.placed || parent != watch.parent;
     watch.placed = true;
-    watch.epoch = w.epoch;
-    const int node = parent ? EnsureNode(w, parent) : -1;
-    if (watch.node >= 0) ReleaseNode(w, watch.node);
-    watch.node = node;
-    watch.nodeVersion = node >= 0 ? w.nodes[node].version : 0;
+    watch.moved = false;
     watch.parent = parent;
-    watch.position = owner->LocalPosition();
-    watch.rotation = owner->LocalRotation();
-    watch.scale = owner->LocalScale();
 
     Entry& e = w.entries[slot];
     Collider& c = *e.collider;
     watch.key = watch.kind == Kind::Other ? c.Key() : ReadKey(watch);
-    Affine local = Affine::FromTRS(watch.position, watch.rotation, watch.scale);
-    ColliderShape shape = c.ShapeIn(node >= 0 ? w.nodes[node].world * local : local);
+    // Reading the world transform also means the next change of it is heard of.
+    ColliderShape shape = c.ShapeIn(owner->LocalToWorld());
     e.broken = IsNaN(shape.Box.Center) || IsNaN(shape.Box.Extents) || std::isnan(shape.SphereRadius);
     w.shapes[slot] = shape;
 
@@ -653,33 +507,21 @@ void PhysicsSystem::Refresh(World& w, int slot) {
 }
 
 namespace {
-// The sync is bound by memory: ask early for what it reads of the objects and colliders ahead.
+// The sync is bound by memory: ask early for the settings of the colliders ahead.
 void Prefetch(const Watch& w) {
-    if (!w.owner) return;
-    __builtin_prefetch(&w.owner->LocalPosition());
-    __builtin_prefetch(&w.owner->LocalScale());
-    __builtin_prefetch(reinterpret_cast<const char*>(w.collider) + sizeof(Collider));
+    if (w.collider) __builtin_prefetch(reinterpret_cast<const char*>(w.collider) + sizeof(Collider));
 }
 }  // namespace
 
 inline bool PhysicsSystem::Moved(const World& w, int slot) const {
     const Watch& watch = w.watches[slot];
-    const Object* o = watch.owner;
-    if (!o) return false;
-    if (!SameLocal(o, watch.position, watch.rotation, watch.scale)) return true;
-    if (watch.node >= 0) {
-        const Node& node = w.nodes[watch.node];
-        if (node.dead || node.version != watch.nodeVersion) return true;
-    }
+    if (!watch.owner) return false;
+    if (watch.moved) return true;
     return !SameBits(watch.key, watch.kind == Kind::Other ? watch.collider->Key() : ReadKey(watch));
 }
 
 void PhysicsSystem::Sync(World& w) {
     AttachToNewBodies(w);
-    ++w.pass;
-    for (int i = 0; i < static_cast<int>(w.nodes.size()); ++i) {
-        if (w.nodes[i].refs > 0) UpdateNode(w, i);
-    }
     const int n = static_cast<int>(w.watches.size());
     constexpr int Ahead = 8;
     for (int s = 0; s < std::min(Ahead, n); ++s)
@@ -695,10 +537,7 @@ void PhysicsSystem::Sync(World& w) {
 void PhysicsSystem::QuickSync(World& w) {
     AttachToNewBodies(w);
     RebuildBodied(w);
-    ++w.pass;
     for (int s : w.bodied) {
-        const int node = w.watches[s].node;
-        if (node >= 0) UpdateNode(w, node);
         if (Moved(w, s)) Refresh(w, s);
     }
     w.quickDue = false;
@@ -708,7 +547,6 @@ void PhysicsSystem::QuickSync(World& w) {
 void PhysicsSystem::FreshSync(World& w) {
     // Colliders registered since the last sync may have been configured or placed since.
     if (w.fresh.empty()) return;
-    ++w.pass;
     for (int s : w.fresh)
         Refresh(w, s);
 }

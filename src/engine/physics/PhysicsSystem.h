@@ -11,8 +11,9 @@
 // deactivated or destroyed ends its pairs at once: the other side hears of it, and so does its own
 // object while it is still alive. Each side hears of an end only after it heard of the beginning.
 //
-// Collider shapes follow their transforms. Objects give no notice of a transform change, so the system
-// compares what it saw with the objects as they are, which costs a read of every collider's object:
+// Collider shapes follow their transforms and settings. Each collider watches its object's transform,
+// so the system knows which objects moved; the settings are public fields, so it compares them with
+// what it saw. Both are looked at:
 //  - every collider, once a frame: at the frame's first physics step, or at its first query if that
 //    comes earlier (or when no step runs, at time scale 0);
 //  - colliders attached to bodies, at every step (after the bodies moved) and at the first query after
@@ -99,6 +100,7 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void Reparented(Collider& collider);
+    void TransformChanged(Collider& collider);
     void Register(PhysicsBody& body);
     void Unregister(PhysicsBody& body);
 
@@ -112,9 +114,6 @@ private:
     void AttachToNewBodies(World& world);
     void RebuildBodied(World& world);
     void Refresh(World& world, int slot);
-    int EnsureNode(World& world, const Object* object);
-    void ReleaseNode(World& world, int node);
-    void UpdateNode(World& world, int node);
     PhysicsBody* FindBody(const World& world, const Object& owner) const;
     void SetBody(World& world, int slot, PhysicsBody* body);
     void RecomputeExtent(World& world);

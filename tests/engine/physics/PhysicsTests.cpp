@@ -465,6 +465,68 @@ TEST_F(PhysicsTest, CollidersFollowTheirAncestors) {
     EXPECT_EQ(Physics2D::OverlapPoint({100, -10}), nullptr);
 }
 
+// A collider hears of its object's moves through the transform's change notice, which comes at the
+// first change after the world transform was last read: moves between reads by others, moves back,
+// and moves of a parent the collider's own object never saw must all count.
+TEST_F(PhysicsTest, CollidersSeeEveryMoveWhoeverReadsTheTransform) {
+    using Act = std::function<void(Object*, Object*)>;
+    struct Case {
+        const char* name;
+        Act act;
+        float x;  // where the block is found the next frame
+    };
+    const Case cases[] = {
+        {"moved twice, read between", Act([](Object* s, Object* b) {
+             b->SetPosition({5, 0, 0});
+             (void)b->Position();
+             b->SetPosition({9, 0, 0});
+         }),
+         9},
+        {"moved away and back", Act([](Object* s, Object* b) {
+             b->SetPosition({5, 0, 0});
+             (void)b->Position();
+             b->SetPosition({0, 0, 0});
+         }),
+         0},
+        {"parent moved after the block moved", Act([](Object* s, Object* b) {
+             b->SetLocalPosition({1, 0, 0});
+             s->SetPosition({6, 0, 0});
+         }),
+         7},
+        {"parent read, then moved", Act([](Object* s, Object* b) {
+             (void)s->Position();
+             s->SetPosition({-4, 0, 0});
+         }),
+         -4},
+        {"new parent elsewhere, local kept", Act([this](Object* s, Object* b) {
+             Object* other = Make("other");
+             other->SetPosition({20, 0, 0});
+             (void)other->Position();
+             b->SetParent(other, false);
+         }),
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* section = Make("section");
+        Object* block = Make("block", section);
+        Collider* box = Box(block, true, false, {0.5f, 0.5f, 1});
+        Frames(2);
+        ASSERT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+        c.act(section, block);
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapPoint({c.x, 0}), box);
+        if (c.x != 0) EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+        // And the next move after the sync counts too.
+        block->SetPosition({c.x, 30, 0});
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapPoint({c.x, 30}), box);
+        DestroyImmediate(block->Parent());  // the other parent, or the section
+        DestroyImmediate(section);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, ABodyArrivingOrLeavingStartsOrEndsContacts) {
     Object* zone = Thing("zone");
     Box(zone, false, true);
