@@ -59,7 +59,7 @@ void ObjectRegistry::Refresh(Component* c) {
     if (!o->activeInHierarchy) {
         if (c->activeState) {
             c->activeState = false;
-            if (c->listed) needsCompact = true;
+            if (c->listed) Unlist(c);
             c->OnDeactivated();
         }
         FrameContext::Current().Routines().StopAllOf(c);
@@ -88,7 +88,7 @@ void ObjectRegistry::Refresh(Component* c) {
         if (c->started && c->activeState) List(c);
     } else if (!want && c->activeState) {
         c->activeState = false;
-        if (c->listed) needsCompact = true;
+        if (c->listed) Unlist(c);
         c->OnDeactivated();
     }
 }
@@ -187,6 +187,7 @@ void ObjectRegistry::DestroyNow(Component* c, bool detach) {
     if (!c || c->destroyed) return;
     c->destroyed = true;
     needsCompact = true;
+    if (c->listed) leaving.push_back(c);
     if (c->activeState) {
         c->activeState = false;
         c->OnDeactivated();
@@ -233,9 +234,20 @@ bool RunsBefore(const Component* a, const Component* b) {
     return a->CreationSequence() < b->CreationSequence();
 }
 
+// The few that join or leave in a usual frame are put in or taken out one by one; when many do (a
+// section switched on or off) the lists are rebuilt in one pass.
+constexpr size_t OneByOne = 16;
+
 // Merges the sorted fresh components that have the hook into the sorted list; every one of them
 // without a hook (0).
 void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& fresh, unsigned char hook) {
+    if (fresh.size() <= OneByOne) {
+        for (Component* c : fresh) {
+            if (hook != 0 && !(c->TickHooks() & hook)) continue;
+            list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
+        }
+        return;
+    }
     std::vector<Component*> merged;
     merged.reserve(list.size() + fresh.size());
     auto in = list.begin();
@@ -316,7 +328,36 @@ void ObjectRegistry::ProcessDestroyQueue() {
     }
 }
 
+void ObjectRegistry::Unlist(Component* c) {
+    needsCompact = true;
+    leaving.push_back(c);
+}
+
+void ObjectRegistry::TakeOutOfLists() {
+    for (Component* c : leaving) {
+        if (c->activeState && !c->destroyed) continue;  // back on since
+        auto at = std::lower_bound(ordered.begin(), ordered.end(), c, RunsBefore);
+        if (at == ordered.end() || *at != c) continue;  // taken out already, or not merged in yet
+        ordered.erase(at);
+        if (!c->destroyed) c->listed = false;
+        for (Tick kind : {Tick::Physics, Tick::Frame, Tick::Late}) {
+            if (!(c->TickHooks() & HookOf(kind))) continue;
+            auto& list = ticking[static_cast<int>(kind)];
+            auto in = std::lower_bound(list.begin(), list.end(), c, RunsBefore);
+            if (in != list.end() && *in == c) list.erase(in);
+        }
+    }
+}
+
 void ObjectRegistry::FreeGraveyard() {
+    if (needsCompact && leaving.size() <= OneByOne) {
+        TakeOutOfLists();
+        std::erase_if(pendingAdd, [](Component* c) { return c->destroyed; });
+        std::erase_if(pendingStart, [](Component* c) { return c->destroyed; });
+        std::erase_if(batchQueue, [](Component* c) { return c->destroyed; });
+        needsCompact = false;
+    }
+    leaving.clear();
     if (needsCompact) {
         // Only active, started components stay in the per-frame lists, so idle pooled copies cost nothing.
         std::erase_if(ordered, [](Component* c) {

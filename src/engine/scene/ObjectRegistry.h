@@ -52,6 +52,9 @@ public:
 private:
     void MergePending();
     void List(Component* c);
+    // A listed component went inactive or was destroyed: it leaves the lists at frame end.
+    void Unlist(Component* c);
+    void TakeOutOfLists();
     void Detach(Object* object);
 
     std::unordered_map<Object*, std::unique_ptr<Object>> objects;
@@ -60,6 +63,7 @@ private:
     std::vector<Component*> ordered;
     std::vector<Component*> ticking[3];
     std::vector<Component*> pendingAdd;  // joins the lists before the next pass
+    std::vector<Component*> leaving;     // went inactive or destroyed while listed, since the last compacting
     std::vector<Component*> pendingStart;
     std::vector<Component*> batchQueue;
     std::vector<Object*> destroyObjects;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/Prefab.h"
 #include "support/EngineFixture.h"
 
@@ -237,6 +239,57 @@ TEST_F(TickListTest, SwitchingOffAndOnNeverDoublesOrLosesTicks) {
     c->SetEnabled(true);
     Frames(2);
     EXPECT_EQ(c->ticks, 4);
+}
+
+// Components join and leave the lists one by one in a usual frame and all at once when many do (a
+// section switched on or off); either way each active one ticks once a frame, in execution order and
+// then creation order.
+TEST_F(TickListTest, FewOrManyJoiningOrLeavingKeepTheOrder) {
+    static std::vector<int>* heard = nullptr;
+    struct Ordered : Component {
+        Ordered(int i, int o) : id(i), order(o) {}
+        int id, order;
+        int ExecutionOrder() const override { return order; }
+        void OnTick() override { heard->push_back(id); }
+    };
+    std::vector<int> ticks;
+    heard = &ticks;
+    std::vector<Object*> objects;
+    std::vector<Ordered*> all;
+    for (int i = 0; i < 60; ++i) {
+        objects.push_back(Make("o" + std::to_string(i)));
+        all.push_back(objects.back()->AddComponent<Ordered>(i, (i * 7) % 5 - 2));
+    }
+    auto expected = [&] {
+        std::vector<Ordered*> on;
+        for (Ordered* c : all)
+            if (c->Owner().ActiveInHierarchy() && c->Enabled()) on.push_back(c);
+        std::stable_sort(on.begin(), on.end(), [](auto* a, auto* b) { return a->order < b->order; });
+        std::vector<int> ids;
+        for (Ordered* c : on)
+            ids.push_back(c->id);
+        return ids;
+    };
+    struct Step {
+        int from, count;
+        bool on;
+    };
+    for (const Step& step :
+         {Step{0, 60, false}, Step{10, 3, true}, Step{30, 1, true}, Step{0, 40, true}, Step{5, 2, false},
+          Step{20, 25, false}, Step{21, 30, true}, Step{59, 1, false}}) {
+        SCOPED_TRACE(std::to_string(step.from) + "+" + std::to_string(step.count));
+        for (int i = step.from; i < step.from + step.count; ++i)
+            objects[i]->SetActive(step.on);
+        for (int frame = 0; frame < 2; ++frame) {
+            ticks.clear();
+            Frames(1);
+            EXPECT_EQ(ticks, expected());
+        }
+    }
+    for (Object* o : objects)
+        DestroyImmediate(o);
+    Frames(1);
+    heard = nullptr;
 }
 
 }  // namespace
