@@ -51,7 +51,9 @@ TEST_P(SimulateSoak, AnHourOfPlayLogsNoErrorAndTheSaveReadsBack) {
     EXPECT_EQ(summary["frames"], HourOfFrames) << out;
     EXPECT_EQ(summary["errors"], 0) << out;
     EXPECT_EQ(summary["save_readable"], 1) << out;
-    EXPECT_GT(summary["depth"], 0) << out;
+    // Somewhere below the first section within the hour (the depth printed is the run under way
+    // when the hour ends, which may have just begun).
+    EXPECT_GT(summary["deepest_section"], 0) << out;
     // The bot keeps playing: it digs, dies and starts again rather than standing still for the hour.
     EXPECT_GT(summary["swipes"], 1000) << out;
     EXPECT_EQ(summary["bot_restarts_dead"], 0) << out;
