@@ -314,7 +314,6 @@ private:
     void FinishSwitchingOff();
     void KeepIdle(engine::Object& root, long long released);
     std::deque<SectionRelease> releases;
-    long long releaseBegunFrame = -1;
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/Object.h"
 #include "game/Pool.h"
 #include "world/BuiltState.h"
@@ -53,7 +52,6 @@ void World::ReleaseSection(engine::Object* root) {
 void World::ReleaseSectionOverFrames(engine::Object* root, bool countEnemies) {
     if (!root || root->IsDestroyed() || IsIdleOrReleasing(*root)) return;
     releases.push_back(BeginRelease(*root, countEnemies));
-    releaseBegunFrame = engine::Time::FrameCount();
     SectionRelease& release = releases.back();
     // Out of the grid from now on: nothing in it may act until it is off. What does not act waits.
     if (root->ActiveInHierarchy()) {

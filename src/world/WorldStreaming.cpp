@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/loop/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "game/Pool.h"
@@ -56,9 +55,7 @@ bool World::ViewY(float viewportY, float& y) const {
 }
 
 void World::OnTick() {
-    // A frame that culled a section has done its share already.
-    if (!releases.empty() && engine::Time::FrameCount() != releaseBegunFrame)
-        ContinueReleases(ReleaseWorkPerFrame);
+    if (!releases.empty()) ContinueReleases(ReleaseWorkPerFrame);
     if (!Ready) return;
     WorldHost* host = Host();
     if (!host || !host->RunStarted()) return;
