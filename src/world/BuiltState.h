@@ -19,7 +19,6 @@
 namespace game {
 
 class Breakable;
-class Recyclable;
 class WorldObject;
 
 class BuiltState : public engine::Component {
@@ -37,14 +36,6 @@ public:
     // forget its last life. False, with nothing put back, when a recorded object is gone or has left
     // the copy: such a copy cannot be reused.
     bool Restore();
-
-    // The same a piece at a time, for a copy that waits switched off for its next use: Begin starts it
-    // over, each Continue does about budget objects' worth of it (spending the budget) and says whether
-    // it is still under way, done, or failed as Restore fails.
-    enum class Progress { Pending, Done, Failed };
-    void BeginRestore();
-    Progress ContinueRestore(int& budget);
-    bool Restoring() const { return stage != Stage::None; }
 
 private:
     struct ObjectRecord {
@@ -71,39 +62,19 @@ private:
         bool Outright = false;
     };
 
-    enum class Stage { None, Extras, Check, Unbreak, Objects, Components, Grid, Recycled };
-    // A visit of the extras walk: an object of the copy and its children as they were when it began.
-    struct Visit {
-        std::vector<engine::Ref<engine::Object>> Children;
-        size_t Next = 0;
-    };
-
     void Record(engine::Object& o, bool isRoot);
-    void Enter(engine::Object& o);
-    // One child of the walk: released when it is not part of the copy, else visited in turn.
-    void Step(engine::Object& child);
+    void ReleaseExtras(engine::Object& o);
     static void ReleaseExtra(engine::Object& o);
-    Progress Fail();
 
     std::vector<ObjectRecord> objects;
     std::vector<ComponentRecord> components;
     std::vector<GridRecord> grid;
     std::vector<engine::Ref<Breakable>> breakables;
-    // The components that forget their last life, found once when the copy is recorded.
-    struct RecyclableRecord {
-        engine::Ref<engine::Component> Component;
-        Recyclable* Target = nullptr;
-    };
-    std::vector<RecyclableRecord> recyclables;
     // Instance ids of the recorded objects, sorted, for Holds.
     std::vector<int> ids;
     engine::Quaternion rootRotation;
     engine::Vector3 rootScale = engine::Vector3::One();
     bool captured = false;
-    // The restore under way.
-    Stage stage = Stage::None;
-    size_t cursor = 0;
-    std::vector<Visit> walk;
 };
 
 }  // namespace game

@@ -107,8 +107,6 @@ public:
     void SetupBackground();
     // Gives every background piece back to the pool.
     void FreeBackground();
-    // The pieces of one row only, for a release spread over frames; FreeBackground ends it.
-    void FreeBackgroundRow(int y);
     // Hands every coin below the section back to the pool (collected ones still waiting included); the
     // matrix keeps its entries.
     void FreeCoins();

@@ -67,13 +67,6 @@ void TileMap::SetupBackground() {
     }
 }
 
-void TileMap::FreeBackgroundRow(int y) {
-    game::Background* background = HolderOf(*this);
-    if (!TileMatrix.Built() || !background || y < 0 || y >= Rows) return;
-    for (int x = 0; x < Columns; ++x)
-        background->Free(*this, x, y);
-}
-
 void TileMap::FreeBackground() {
     game::Background* background = HolderOf(*this);
     if (!TileMatrix.Built() || !background) return;

@@ -10,7 +10,6 @@
 //   CoinPlacement.cpp    scattering coins over the empty cells of built sections
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,7 +29,6 @@
 #include "world/LevelDef.h"
 #include "world/RunInfo.h"
 #include "world/SectionInfo.h"
-#include "world/TreeWalk.h"
 
 namespace game {
 
@@ -115,31 +113,14 @@ public:
     // A copy of a section template ready to place: a culled copy of the same template put back as it
     // was built, else a new copy named as the template.
     engine::Object* TakeSectionCopy(const engine::PrefabRef& sectionTemplate);
+    // Takes a section out of play: off, coins back, and its copy kept for reuse (or handed to the
+    // pool that knows its name, or destroyed when it cannot be reused or the store is full).
+    void ReleaseSection(engine::Object* section);
     // Culled copies waiting to be reused, of every template.
     int IdleSectionCount() const;
     // Credits the end of every level whose opening section the character has reached, after counting
     // the enemies still alive above that section (each section is counted once, here or when culled).
     void CreditLevelEnds();
-
-    // Releasing sections (WorldReleases.cpp).
-
-    // What the releases under way may do in a frame of play, in objects (switched off, put back as
-    // built or destroyed).
-    static constexpr int ReleaseWorkPerFrame = 32;
-    // Takes a section out of play at once: off, coins back, and its copy kept for reuse (or handed to
-    // the pool that knows its name, or destroyed when it cannot be reused). A copy beyond the store's
-    // size is destroyed a piece at a time over the following frames.
-    void ReleaseSection(engine::Object* section);
-    // The same for a section culled in play, a piece at a time over the following frames: the parts
-    // that act (a per-frame hook, a sound) go off at once, the rest bottom up, then the root; then the
-    // copy is put back as built. With countEnemies its enemies still alive are counted for the level
-    // on the way, as they were when it was culled.
-    void ReleaseSectionOverFrames(engine::Object* section, bool countEnemies);
-    bool ReleasesPending() const { return !releases.empty(); }
-    // Up to budget objects' worth of the releases under way, the oldest first.
-    void ContinueReleases(int budget);
-    // Every release under way, at once.
-    void FinishReleases();
 
     // Coin placement (CoinPlacement.cpp).
 
@@ -238,9 +219,6 @@ private:
     // Adds the section's switched-on enemies that are not broken to the level's count of enemies left
     // alive, the first time only.
     void CountEnemiesLeft(TileMap& section);
-    // The enemies of o's own components (or of o and everything below it) that count as left alive.
-    void CountEnemiesOn(const engine::Object& o, const engine::Object& root);
-    void CountEnemiesBelow(const engine::Object& o, const engine::Object& root);
     engine::PrefabRef CoinTemplate() const;
 
     engine::RandomGenerator NewShuffleGenerator();
@@ -277,43 +255,16 @@ private:
     float topOffset = 0.1f;
     int nextNewSection = 3;
     engine::Ref<TileMap> lastUpdatedSection;
-    // Culled section copies by template name, kept switched off where they are (below the world) until
-    // reused; each with the number of its release, so that the oldest goes first when the store is
-    // full. Kept in that order.
+    // Culled section copies by template name, kept switched off under idleHolder until reused; each
+    // with the number of its release, so that the oldest goes first when the store is full.
     struct IdleSection {
         engine::Ref<engine::Object> Copy;
         long long Released = 0;
     };
     void TrimIdleSections();
-    bool IsIdleOrReleasing(const engine::Object& o) const;
     std::unordered_map<std::string, std::vector<IdleSection>> idleSections;
+    engine::Ref<engine::Object> idleHolder;
     long long idleReleases = 0;
-
-    // A section on its way out of play, or an idle copy on its way to being destroyed.
-    struct SectionRelease {
-        enum class Step { SwitchOff, SwitchBack, Background, Restore, Destroy };
-        engine::Ref<engine::Object> Root;
-        engine::Ref<TileMap> Section;
-        long long Released = 0;
-        Step Next = Step::SwitchOff;
-        bool CountEnemies = false;
-        // Switching off and destroying go through the tree children first.
-        TreeWalk Walk;
-        // What the release turned off itself, turned on again once the root is off: the parts that
-        // act, at once, and then every object on its own.
-        std::vector<engine::Ref<engine::Component>> Disabled;
-        std::vector<engine::Ref<engine::Object>> SwitchedOff;
-        int Row = 0;
-    };
-    SectionRelease BeginRelease(engine::Object& root, bool countEnemies);
-    // Goes on with a release within the budget (spent as it goes); true when it is over.
-    bool Continue(SectionRelease& release, int& budget);
-    // Switches off the next object of the walk, or the root after the last one.
-    void SwitchOffNext(SectionRelease& release, engine::Object& root);
-    // Switches off the rest of every release still switching off (a restart, the level's end).
-    void FinishSwitchingOff();
-    void KeepIdle(engine::Object& root, long long released);
-    std::deque<SectionRelease> releases;
 };
 
 }  // namespace game

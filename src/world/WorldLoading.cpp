@@ -22,10 +22,6 @@ constexpr double minLoadSeconds = 0.5;
 // A frame slower than this during a load counts as slow for the watchdog.
 constexpr double slowFrameSeconds = 0.05;
 constexpr int initialCoinPool = 20;
-// The releases under way go on in pieces of this many objects while a load waits, each counted as
-// about this many milliseconds.
-constexpr int releasePiece = 256;
-constexpr double releasePieceMs = 0.25;
 
 // What a piece of the load counts for in a run that must play the same on any machine: an estimate
 // from the cells of the section it handled, in milliseconds per cell as a release build spends them on
@@ -147,9 +143,6 @@ void World::ResetCounters() {
 }
 
 void World::Restart() {
-    // A section culled in play and still on its way out goes off in full now (its enemies counted for
-    // the run that ends); the rest of its release goes on over the next frames.
-    FinishSwitchingOff();
     ResetCounters();
     ClearSectionObjects();
     // From the bottom up, so that every section still has its neighbours when it is released; the new
@@ -313,14 +306,8 @@ engine::Routine World::LoadSections() {
         if (share.Spent(Cells(ref.Get()) * cellCost::setUp)) co_await engine::NextFrame{};
     }
 
-    // The frames the loading view waits anyway carry on with the releases under way, within the share.
-    while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds) {
-        while (ReleasesPending()) {
-            ContinueReleases(releasePiece);
-            if (share.Spent(releasePieceMs)) break;
-        }
+    while (engine::Time::RealtimeSinceStartup() - start < minLoadSeconds)
         co_await engine::NextFrame{};
-    }
 
     SpawnCoins(nullptr);
     for (const auto& ref : heldStill) {

@@ -55,7 +55,6 @@ bool World::ViewY(float viewportY, float& y) const {
 }
 
 void World::OnTick() {
-    if (!releases.empty()) ContinueReleases(ReleaseWorkPerFrame);
     if (!Ready) return;
     WorldHost* host = Host();
     if (!host || !host->RunStarted()) return;
@@ -113,8 +112,9 @@ void World::OnPhysicsTick() {
         const bool below = top + static_cast<float>(section->TileHeight) < viewBottom;
         const bool above = WellAbove(*section, viewTop);
         if (p < cullable) {
+            CountEnemiesLeft(*section);
             // Released while still live, so that its background pieces find their section.
-            ReleaseSectionOverFrames(&root, true);
+            ReleaseSection(&root);
             RemoveSectionAt(p);
             continue;
         }
@@ -143,24 +143,11 @@ bool World::SwitchedOnWithin(const engine::Object& o, const engine::Object& root
 void World::CountEnemiesLeft(TileMap& section) {
     if (section.EnemiesCounted) return;
     section.EnemiesCounted = true;
-    CountEnemiesBelow(section.Owner(), section.Owner());
-}
-
-void World::CountEnemiesBelow(const engine::Object& o, const engine::Object& root) {
     WorldHost* host = Host();
     if (!host) return;
-    for (const WorldObject* wo : o.GetComponentsInChildren<WorldObject>(true)) {
+    const engine::Object& root = section.Owner();
+    for (const WorldObject* wo : root.GetComponentsInChildren<WorldObject>(true)) {
         if (wo->IsEnemy() && SwitchedOnWithin(wo->Owner(), root) && !wo->Broken())
-            host->EnemiesLeftAliveInLevel += 1;
-    }
-}
-
-void World::CountEnemiesOn(const engine::Object& o, const engine::Object& root) {
-    WorldHost* host = Host();
-    if (!host) return;
-    for (const auto& c : o.Components()) {
-        const auto* wo = c->IsAlive() ? dynamic_cast<const WorldObject*>(c.get()) : nullptr;
-        if (wo && wo->IsEnemy() && SwitchedOnWithin(o, root) && !wo->Broken())
             host->EnemiesLeftAliveInLevel += 1;
     }
 }
@@ -176,8 +163,6 @@ void World::CreditLevelEnds() {
         for (size_t q = 0; q < p; ++q) {
             if (TileMap* above = Sections[q].Get()) CountEnemiesLeft(*above);
         }
-        // Sections culled on the way are counted in full as well.
-        FinishSwitchingOff();
         if (host->LevelComplete) host->LevelComplete();
     }
 }
@@ -272,26 +257,6 @@ void World::RemoveSectionAt(size_t position) {
 
 engine::Object* World::TakeSectionCopy(const engine::PrefabRef& sectionTemplate) {
     if (!sectionTemplate) return nullptr;
-    // The copy let go last is taken first, as if every release were over: one still under way is
-    // finished now when it is the one.
-    long long newestIdle = 0;
-    if (auto it = idleSections.find(sectionTemplate->Name()); it != idleSections.end() && !it->second.empty())
-        newestIdle = it->second.back().Released;
-    size_t pending = releases.size();
-    for (size_t i = 0; i < releases.size(); ++i) {
-        const SectionRelease& r = releases[i];
-        const engine::Object* root = r.Root.Get();
-        const auto* built = root ? root->GetComponent<BuiltState>() : nullptr;
-        if (r.Next == SectionRelease::Step::Destroy || !built || root->Name() != sectionTemplate->Name() ||
-            built->Template.lock() != sectionTemplate || r.Released < newestIdle)
-            continue;
-        if (pending == releases.size() || r.Released > releases[pending].Released) pending = i;
-    }
-    if (pending < releases.size()) {
-        int all = INT_MAX;
-        Continue(releases[pending], all);
-        releases.erase(releases.begin() + static_cast<std::ptrdiff_t>(pending));
-    }
     if (auto it = idleSections.find(sectionTemplate->Name()); it != idleSections.end()) {
         auto& idle = it->second;
         for (size_t i = idle.size(); i-- > 0;) {
@@ -325,6 +290,74 @@ engine::Object* World::TakeSectionCopy(const engine::PrefabRef& sectionTemplate)
     built->Template = sectionTemplate;
     built->Capture();
     return copy;
+}
+
+void World::ReleaseSection(engine::Object* root) {
+    if (!root || root->IsDestroyed()) return;
+    if (idleHolder && root->Parent() == idleHolder.Get()) return;
+    TileMap* section = root->GetComponent<TileMap>();
+    if (section) {
+        // The neighbours must not reach into a copy that will be used elsewhere.
+        if (TileMap* next = section->NextMap.Get(); next && next->PreviousMap.Get() == section)
+            next->PreviousMap.Reset();
+        if (TileMap* previous = section->PreviousMap.Get(); previous && previous->NextMap.Get() == section)
+            previous->NextMap.Reset();
+        if (lastUpdatedSection.Get() == section) lastUpdatedSection.Reset();
+    }
+    root->SetActive(false);
+    // The pooled pieces go back before the section does, so that none stays inside an idle copy.
+    if (section && section->HasBackground) section->FreeBackground();
+
+    Pool* pool = Pool::HasInstance() ? Pool::GetInstance() : nullptr;
+    if (pool && pool->ContainsKey(root->Name())) {
+        if (section) section->FreeCoins();
+        pool->Free(root);
+        return;
+    }
+    auto* built = root->GetComponent<BuiltState>();
+    if (built && built->Restore()) {
+        if (!idleHolder) {
+            engine::Object* holder = engine::Object::Create("IdleSections", &Owner());
+            holder->SetActive(false);
+            idleHolder = holder;
+        }
+        root->SetParent(idleHolder.Get(), false);
+        idleSections[root->Name()].push_back({root, ++idleReleases});
+        TrimIdleSections();
+        return;
+    }
+    if (section) section->FreeCoins();
+    engine::Destroy(root);
+}
+
+void World::TrimIdleSections() {
+    for (auto& [name, copies] : idleSections)
+        std::erase_if(copies, [](const IdleSection& s) { return !s.Copy; });
+    while (IdleSectionCount() > maxIdleSections) {
+        std::vector<IdleSection>* oldestIn = nullptr;
+        size_t oldest = 0;
+        for (auto& [name, copies] : idleSections) {
+            for (size_t i = 0; i < copies.size(); ++i) {
+                if (!oldestIn || copies[i].Released < (*oldestIn)[oldest].Released) {
+                    oldestIn = &copies;
+                    oldest = i;
+                }
+            }
+        }
+        if (!oldestIn) return;
+        engine::Object* copy = (*oldestIn)[oldest].Copy.Get();
+        oldestIn->erase(oldestIn->begin() + static_cast<std::ptrdiff_t>(oldest));
+        if (copy && !copy->IsDestroyed()) engine::Destroy(copy);
+    }
+}
+
+int World::IdleSectionCount() const {
+    int count = 0;
+    for (const auto& [name, copies] : idleSections) {
+        for (const auto& idle : copies)
+            count += static_cast<bool>(idle.Copy);
+    }
+    return count;
 }
 
 }  // namespace game

@@ -121,12 +121,6 @@ protected:
             Frames(1, realDelta);
         return world->Ready;
     }
-    // Until the sections let go of are put back or destroyed (they go a piece at a time over frames).
-    bool UntilReleased(int maxFrames = 1000) {
-        for (int i = 0; i < maxFrames && world->ReleasesPending(); ++i)
-            Frames(1);
-        return !world->ReleasesPending();
-    }
     // The camera and the character at world height y.
     void MoveTo(float y) {
         camera->Owner().SetPosition({0, y, -10});

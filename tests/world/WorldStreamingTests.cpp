@@ -181,7 +181,6 @@ TEST_F(WorldStreamingTest, ACulledCopyComesBackAsItWasBuilt) {
     // Far enough for sections 0 and 1 to go, not for the stream to need a new one.
     MoveTo(-30);
     Frames(1);
-    ASSERT_TRUE(UntilReleased());
     ASSERT_TRUE(copy);
     EXPECT_EQ(world->GetSection(index), nullptr);
     EXPECT_GE(world->IdleSectionCount(), 1);
@@ -233,7 +232,6 @@ TEST_F(WorldStreamingTest, ACopyWithAPieceMovedAwayIsNotReused) {
     engine::Ref<game::TileMap> gone = top;
     MoveTo(-40);
     Frames(3);
-    ASSERT_TRUE(UntilReleased());
     EXPECT_FALSE(gone) << "destroyed rather than reused with a hole";
     EXPECT_TRUE(wanderer->IsAlive());
 }
