@@ -22,6 +22,7 @@
 #include "game/Pool.h"
 #include "game/ProjectLayers.h"
 #include "game/SaveGame.h"
+#include "player/DiggerHost.h"
 #include "world/SectionContainer.h"
 #include "world/SectionLibrary.h"
 #include "world/TileMap.h"
@@ -48,6 +49,8 @@ struct Stream {
         camera->SetOrthographicSize(8);
         camera->SetAspect(0.5625f);
         host = engine::Object::Create("Game")->AddComponent<game::WorldHost>();
+        // As in the game: without one, every store block would search the scene for it each step.
+        host->Owner().AddComponent<game::DiggerHost>();
         host->GameCamera = [this] { return camera; };
         player = engine::Object::Create("Player")->AddComponent<game::WorldObject>();
         host->Player = [this]() -> game::WorldObject* { return player; };
