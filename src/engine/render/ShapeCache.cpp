@@ -101,9 +101,7 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
     const Key key{hash, static_cast<int32_t>(std::lround(t.AxisX.x * ScaleSteps)),
                   static_cast<int32_t>(std::lround(t.AxisY.y * ScaleSteps)), flipX, flipY};
     if (key.scaleX <= 0 || key.scaleY <= 0) return Result::NotNow;
-    const bool hinted = hint && hint->cache == this && hint->generation == generation && hint->hash == hash &&
-                        hint->scaleX == key.scaleX && hint->scaleY == key.scaleY && hint->flipX == flipX &&
-                        hint->flipY == flipY;
+    const bool hinted = hint && hint->cache == this && hint->generation == generation && hint->key == key;
     Entry& entry = hinted ? *static_cast<Entry*>(hint->entry) : entries[key];
     if (entry.lastWanted != frame) entry.streak = entry.lastWanted == frame - 1 ? entry.streak + 1 : 1;
     entry.lastWanted = frame;
@@ -125,11 +123,7 @@ ShapeCache::Result ShapeCache::Find(const std::vector<Shape>& shapes, uint64_t h
             hint->cache = this;
             hint->entry = &entry;
             hint->generation = generation;
-            hint->hash = hash;
-            hint->scaleX = key.scaleX;
-            hint->scaleY = key.scaleY;
-            hint->flipX = flipX;
-            hint->flipY = flipY;
+            hint->key = key;
         }
     }
     picture = &entry.picture;
@@ -142,12 +136,13 @@ ShapeCache::Result ShapeCache::StandIn(const std::vector<Shape>& shapes, const K
     const auto it = latest.find({key.hash, 0, 0, key.flipX, key.flipY});
     if (it == latest.end()) return Result::NotNow;
     Entry& other = *it->second;
-    const auto near = [](int32_t wanted, int32_t made, int pixels) {
-        const float ratio = static_cast<float>(wanted) / static_cast<float>(made);
+    const auto near = [](int32_t wanted, float made, int pixels) {
+        const float ratio = static_cast<float>(wanted) / ScaleSteps / made;
         return std::fabs(ratio - 1) * static_cast<float>(pixels) <= NearPixels;
     };
-    const Texture& made = *other.picture.Pixels;
-    if (!near(key.scaleX, other.scaleX, made.Width()) || !near(key.scaleY, other.scaleY, made.Height()))
+    const Picture& made = other.picture;
+    if (!near(key.scaleX, made.Scale.x, made.Pixels->Width()) ||
+        !near(key.scaleY, made.Scale.y, made.Pixels->Height()))
         return Result::NotNow;
     if (!verified && other.shapes != shapes) return Result::NotNow;
     other.lastShown = frame;
@@ -242,8 +237,6 @@ bool ShapeCache::Make(Entry& entry, const Key& key) {
                 x, y, canvas[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
     }
     entry.picture = {std::move(texture), {left, bottom}, {sx, sy}};
-    entry.scaleX = key.scaleX;
-    entry.scaleY = key.scaleY;
     pixels += size;
     return true;
 }

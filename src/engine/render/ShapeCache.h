@@ -37,6 +37,16 @@ public:
         Vector2 Scale;
     };
     enum class Result { Found, NotNow, Stale };
+
+private:
+    struct Key {
+        uint64_t hash;
+        int32_t scaleX, scaleY;  // 1/64 pixel per unit
+        bool flipX, flipY;
+        bool operator==(const Key&) const = default;
+    };
+
+public:
     // What a sprite keeps of its last look-up, so that the next one with the same shapes (it tells
     // whether they changed) and size goes straight to the picture.
     class Hint {
@@ -44,9 +54,7 @@ public:
         const ShapeCache* cache = nullptr;
         void* entry = nullptr;
         uint64_t generation = 0;
-        uint64_t hash = 0;
-        int32_t scaleX = 0, scaleY = 0;
-        bool flipX = false, flipY = false;
+        Key key{};
     };
 
     // Frames a picture is kept unused; frames in a row a size is asked for before its picture is
@@ -88,12 +96,6 @@ public:
     static Vector2 DrawScale(const Picture& picture, float sx, float sy);
 
 private:
-    struct Key {
-        uint64_t hash;
-        int32_t scaleX, scaleY;  // 1/64 pixel per unit
-        bool flipX, flipY;
-        bool operator==(const Key&) const = default;
-    };
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
@@ -104,7 +106,6 @@ private:
         // Last shown for another size, which keeps it as its own asking does.
         long long lastShown = -2;
         int streak = 0;
-        int32_t scaleX = 1, scaleY = 1;  // as in its key
     };
     Result StandIn(const std::vector<Shape>& shapes, const Key& key, bool verified, const Picture*& picture);
     bool Make(Entry& entry, const Key& key);
